@@ -1,0 +1,79 @@
+#pragma once
+
+#include "engine/Calculation.h"
+#include "engine/SegmentData.h"
+
+#include <juce_events/juce_events.h>
+
+#include <functional>
+#include <vector>
+
+namespace spanmark
+{
+
+/** The session: the ordered segments, the selection, and the timeline they form.
+
+    Every operation that changes segment data recomputes the timeline at once and then sends
+    an asynchronous change message; several operations in one turn of the message loop reach
+    the listeners as one callback.
+*/
+class AppState : public juce::ChangeBroadcaster
+{
+public:
+    /** Starts with one default segment, timeline resolved. Sends no change message. */
+    AppState();
+    ~AppState() override;
+
+    const std::vector<SegmentData>& getSegments() const noexcept { return segments; }
+    int getSelectedIndex() const noexcept { return selectedIndex; }
+
+    /** The selected segment (the index is clamped into the list). */
+    const SegmentData& getSelectedSegment() const;
+
+    /** Selects a segment (clamped); a message is sent only when the selection changes. */
+    void setSelectedIndex (int index);
+
+    /** Appends a copy of the LAST segment as a new empty hit point at its end, and selects it. */
+    void addSegment();
+
+    /** Removes the selected segment; does nothing while the list holds a single segment. */
+    void removeSelectedSegment();
+
+    /** Leaves one zero-length segment: 00:00:00:00 to 00:00:00:00, 4 bars. */
+    void clearAll();
+
+    /** Applies an edit to the segment at index; an index outside the list is ignored. */
+    void updateSegment (int index, const std::function<void (SegmentData&)>& edit);
+
+    /** Applies an edit to the selected segment. */
+    void updateSelectedSegment (const std::function<void (SegmentData&)>& edit);
+
+    /** Resolves every segment's start, end and duration along the chain, and the total. */
+    void recalculateTimeline();
+
+    double getTimelineTotalSeconds() const noexcept { return timelineTotalSeconds; }
+
+    /** The total as timecode at the selected segment's frame rate. */
+    juce::String getTimelineTotalTimecode() const;
+
+    /** The selected segment's resolved duration with three decimals and " s". */
+    juce::String getSelectedDurationText() const;
+
+    CalcResult calculateSelected() const;
+    juce::String getAllResultsText() const;
+
+    /** The CSV document of the session (records joined by LF). */
+    juce::String buildCsv() const;
+
+private:
+    std::vector<SegmentData> segments;
+    int selectedIndex = 0;
+    double timelineTotalSeconds = 0.0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AppState)
+};
+
+/** Whether a segment counts in the timeline: chained, and not a negative timecode span. */
+bool countsInTimeline (const SegmentData& segment);
+
+} // namespace spanmark

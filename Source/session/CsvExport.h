@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/SegmentData.h"
+
+#include <juce_core/juce_core.h>
+
+#include <vector>
+
+namespace spanmark
+{
+
+/** Quotes a field when it holds a double quote, a comma or a line break (CR LF and CR become LF). */
+juce::String escapeCsvField (const juce::String& text);
+
+/** A number with exactly three decimals, independent of the locale: 10 becomes 10.000. */
+juce::String csvNumber (double value);
+
+/** The CSV document: header, one record per segment, the "TIMELINE TOTAL" record; LF between records. */
+juce::String buildCsv (const std::vector<SegmentData>& segments,
+                       const juce::String& totalTimecode,
+                       double totalSeconds);
+
+/** Writes a CSV document to a file as UTF-8 without a byte-order mark, every LF as CR LF, via a
+    temporary file beside the target that then replaces it. Returns false when the write failed;
+    an existing target is then left exactly as it was.
+*/
+bool writeCsvFile (const juce::File& file, const juce::String& document);
+
+} // namespace spanmark

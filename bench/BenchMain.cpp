@@ -1,0 +1,18 @@
+#include <juce_events/juce_events.h>
+
+#include <benchmark/benchmark.h>
+
+int main (int argc, char** argv)
+{
+    juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return nullptr; };
+    juce::ScopedJuceInitialiser_GUI juce;
+
+    ::benchmark::Initialize (&argc, argv);
+
+    if (::benchmark::ReportUnrecognizedArguments (argc, argv))
+        return 1;
+
+    ::benchmark::RunSpecifiedBenchmarks();
+    ::benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs everything Spanmark needs to build, test and run on Debian 12.
+# Idempotent: packages already present are left alone. Needs root (or sudo).
+set -euo pipefail
+
+packages=(
+    # toolchain
+    g++ cmake ninja-build pkg-config ccache
+    # JUCE 7 (modules, CMake config, juceaide) and the libraries it links
+    juce-modules-source
+    libx11-dev libxext-dev libfreetype-dev libpng-dev libjpeg-dev zlib1g-dev
+    # tests and benchmarks
+    libgtest-dev libbenchmark-dev libavutil-dev
+    # GUI and end-to-end tests under a virtual display
+    xvfb xauth xdotool x11-apps imagemagick xclip zenity xdg-utils
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$p")
+    fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+    echo "install-deps: everything is installed"
+    exit 0
+fi
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+    sudo="sudo"
+fi
+
+echo "install-deps: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
