@@ -1,7 +1,6 @@
 #include "CsvExport.h"
 
 #include "AppState.h"
-#include "engine/Calculation.h"
 
 #include <cmath>
 #include <limits>
@@ -32,18 +31,6 @@ namespace
         return juce::String (stream.str());
     }
 
-    /** The text a Perfect Fit result leaves in the marker column: the first strategy's summary. */
-    juce::String markerNote (const CalcResult& result)
-    {
-        if (! result.isPerfectFit)
-            return result.headline;
-
-        if (! result.strategies.empty() && result.strategies.front().summary.isNotEmpty())
-            return result.strategies.front().summary;
-
-        return "Perfect Fit options";
-    }
-
     /** Appends one field's UTF-8 bytes, with the comma that separates it from the previous one. */
     void appendField (juce::MemoryOutputStream& out, const juce::String& field, bool first = false)
     {
@@ -55,7 +42,6 @@ namespace
 
     void appendSegmentRecord (juce::MemoryOutputStream& out, const SegmentData& segment)
     {
-        const auto result = calculate (segment);
         out.writeByte ('\n');
         appendField (out, escapeCsvField (segment.name), true);
         appendField (out, countsInTimeline (segment) ? "TRUE" : "FALSE");
@@ -68,7 +54,7 @@ namespace
         appendField (out, csvNumber (segment.tempoBpm));
         appendField (out, juce::String (segment.bars));
         appendField (out, escapeCsvField (calcModeName (segment.mode)));
-        appendField (out, escapeCsvField (markerNote (result)));
+        appendField (out, escapeCsvField (csvMarkerNote (calculate (segment))));
         appendField (out, {});
         appendField (out, {});
     }
@@ -106,6 +92,17 @@ juce::String csvNumber (double value)
         return juce::String (value, 3);
 
     return fixedThreeDecimals (value);
+}
+
+juce::String csvMarkerNote (const CalcResult& result)
+{
+    if (! result.isPerfectFit)
+        return result.headline;
+
+    if (! result.strategies.empty() && result.strategies.front().summary.isNotEmpty())
+        return result.strategies.front().summary;
+
+    return "Perfect Fit options";
 }
 
 juce::String buildCsv (const std::vector<SegmentData>& segments,
