@@ -455,6 +455,30 @@ namespace
         EXPECT_EQ (state.getSelectedDurationText(), "0.000 s");
     }
 
+    TEST (AppState, SetSegmentsReplacesTheListAndResolvesIt)
+    {
+        AppState state;
+        state.addSegment();
+
+        SegmentData chained, late;
+        chained.endTimecode = "00:00:04:00";
+        late.startTimecode = "00:01:00:00";
+        late.endTimecode = "00:00:06:00";
+        state.setSegments ({ chained, late, chained });
+
+        ASSERT_EQ (state.getSegments().size(), 3u);
+        EXPECT_EQ (state.getSelectedIndex(), 0);
+        EXPECT_EQ (state.getSegments()[1].resolvedStart, "00:00:04:00");
+        EXPECT_EQ (state.getSegments()[2].resolvedStart, "00:00:06:00");
+        EXPECT_EQ (state.getSegments()[2].resolvedDuration, -2.0);
+        EXPECT_DOUBLE_EQ (state.getTimelineTotalSeconds(), 6.0);
+
+        state.setSegments ({});
+        ASSERT_EQ (state.getSegments().size(), 1u);
+        EXPECT_EQ (state.getSelectedSegment().name, "Segment 1");
+        EXPECT_EQ (state.getSelectedSegment().resolvedEnd, "00:00:10:00");
+    }
+
     TEST (AppState, SelectionIsClamped)
     {
         AppState state;
@@ -563,6 +587,8 @@ namespace
                                          { d.bars = 3; }); } },
             { "setSelectedIndex to another segment", [] (AppState& s)
               { s.setSelectedIndex (0); } },
+            { "setSegments", [] (AppState& s)
+              { s.setSegments ({}); } },
         };
 
         for (const auto& [name, operation] : operations)

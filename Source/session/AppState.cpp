@@ -114,6 +114,19 @@ void AppState::clearAll()
     sendChangeMessage();
 }
 
+void AppState::setSegments (std::vector<SegmentData> newSegments)
+{
+    segments = std::move (newSegments);
+
+    if (segments.empty())
+        segments.emplace_back();
+
+    selectedIndex = 0;
+
+    recalculateTimeline();
+    sendChangeMessage();
+}
+
 void AppState::updateSegment (int index, const std::function<void (SegmentData&)>& edit)
 {
     if (index < 0 || index >= static_cast<int> (segments.size()))

@@ -45,6 +45,12 @@ public:
     /** Leaves one zero-length segment: 00:00:00:00 to 00:00:00:00, 4 bars. */
     void clearAll();
 
+    /** Replaces the whole list at once (an empty list gives one default segment), selects the
+        first segment, recomputes the timeline and sends a change message. Building a long list
+        this way costs one recomputation instead of one per added segment.
+    */
+    void setSegments (std::vector<SegmentData> newSegments);
+
     /** Applies an edit to the segment at index; an index outside the list is ignored.
 
         The edit must not call back into this AppState: it works on a reference into the list.
