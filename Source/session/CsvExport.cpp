@@ -1,0 +1,252 @@
+#include "CsvExport.h"
+
+#include "AppState.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace spanmark
+{
+
+namespace
+{
+    constexpr const char* headerRecord = "segment_name,timeline_included,mode,start_timecode,end_timecode,"
+                                         "duration_seconds,fps,time_signature,tempo_bpm,bars,result_type,"
+                                         "marker_note,timeline_total_timecode,timeline_total_seconds";
+
+    /** Room for any finite double with three decimals: sign, 309 digits, point, decimals. */
+    constexpr size_t maxFixedNumberLength = 320;
+
+    constexpr size_t needsQuoting = std::numeric_limits<size_t>::max();
+
+    /** The length in bytes of a field that can be written as it is, or needsQuoting when it
+        holds a double quote, a comma or a line break. Scanning the UTF-8 bytes is safe, as no
+        byte of a multi-byte character is below 0x80.
+    */
+    size_t plainLength (const juce::String& text) noexcept
+    {
+        const auto* start = text.toRawUTF8();
+        auto* c = start;
+
+        for (; *c != 0; ++c)
+            if (*c == '"' || *c == ',' || *c == '\n' || *c == '\r')
+                return needsQuoting;
+
+        return static_cast<size_t> (c - start);
+    }
+
+    /** Writes a number with three decimals into a buffer and returns its length. */
+    size_t writeNumber (char (&text)[maxFixedNumberLength], double value) noexcept
+    {
+        // Nothing the program shows may read "nan" or "inf": a value that is not a number counts
+        // as 0 and an infinite one saturates at the largest finite double.
+        if (std::isnan (value))
+            value = 0.0;
+
+        value = juce::jlimit (std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max(), value);
+
+        // A negative zero would otherwise be written "-0.000".
+        if (value == 0.0)
+            value = 0.0;
+
+        // std::to_chars writes the correctly rounded fixed notation with a '.', whatever the
+        // locale, for every finite double (juce::String (double, 3) cuts very large ones short).
+        const auto end = std::to_chars (text, text + maxFixedNumberLength, value, std::chars_format::fixed, 3).ptr;
+        return static_cast<size_t> (end - text);
+    }
+
+    /** Builds the document record by record; fields are written straight into one buffer. */
+    class CsvWriter final
+    {
+    public:
+        explicit CsvWriter (size_t expectedBytes)
+            : out (expectedBytes) {}
+
+        void startRecord (bool first = false)
+        {
+            if (! first)
+                out.writeByte ('\n');
+
+            firstField = true;
+        }
+
+        void text (const juce::String& field)
+        {
+            separate();
+
+            const auto length = plainLength (field);
+
+            if (length == needsQuoting)
+                out << escapeCsvField (field);
+            else
+                out.write (field.toRawUTF8(), length);
+        }
+
+        /** A text that cannot hold a quote, a comma or a line break. */
+        void plain (const char* field)
+        {
+            separate();
+            out << field;
+        }
+
+        void number (double value)
+        {
+            separate();
+            char buffer[maxFixedNumberLength];
+            out.write (buffer, writeNumber (buffer, value));
+        }
+
+        void integer (int value)
+        {
+            separate();
+            writeInteger (value);
+        }
+
+        /** numerator/denominator: nothing in it can need quoting. */
+        void timeSignature (int numerator, int denominator)
+        {
+            separate();
+            writeInteger (numerator);
+            out.writeByte ('/');
+            writeInteger (denominator);
+        }
+
+        void empty (int count = 1)
+        {
+            for (int i = 0; i < count; ++i)
+                separate();
+        }
+
+        juce::String toString() const { return out.toUTF8(); }
+
+    private:
+        void separate()
+        {
+            if (! firstField)
+                out.writeByte (',');
+
+            firstField = false;
+        }
+
+        void writeInteger (int value)
+        {
+            char buffer[16];
+            const auto end = std::to_chars (buffer, buffer + sizeof (buffer), value).ptr;
+            out.write (buffer, static_cast<size_t> (end - buffer));
+        }
+
+        juce::MemoryOutputStream out;
+        bool firstField = true;
+
+        JUCE_DECLARE_NON_COPYABLE (CsvWriter)
+    };
+
+    void writeSegmentRecord (CsvWriter& csv, const SegmentData& segment)
+    {
+        csv.startRecord();
+        csv.text (segment.name);
+        csv.plain (countsInTimeline (segment) ? "TRUE" : "FALSE");
+        csv.text (segment.durationInput ? "Duration" : "Timecode");
+        csv.text (segment.resolvedStart);
+        csv.text (segment.resolvedEnd);
+        csv.number (segment.resolvedDuration);
+        csv.text (segment.frameRateLabel);
+        csv.timeSignature (segment.timeSigNumerator, segment.timeSigDenominator);
+        csv.number (segment.tempoBpm);
+        csv.integer (segment.bars);
+        csv.text (calcModeName (segment.mode));
+        csv.text (csvMarkerNote (calculate (segment)));
+        csv.empty (2); // the totals belong to the summary record only
+    }
+}
+
+//==============================================================================
+juce::String escapeCsvField (const juce::String& text)
+{
+    if (plainLength (text) != needsQuoting)
+        return text;
+
+    const auto unified = text.replace ("\r\n", "\n").replace ("\r", "\n");
+
+    if (plainLength (unified) != needsQuoting)
+        return unified;
+
+    return "\"" + unified.replace ("\"", "\"\"") + "\"";
+}
+
+juce::String csvNumber (double value)
+{
+    char text[maxFixedNumberLength];
+    return juce::String (text, writeNumber (text, value));
+}
+
+juce::String csvMarkerNote (const CalcResult& result)
+{
+    if (! result.isPerfectFit)
+        return result.headline;
+
+    if (! result.strategies.empty() && result.strategies.front().summary.isNotEmpty())
+        return result.strategies.front().summary;
+
+    return "Perfect Fit options";
+}
+
+juce::String buildCsv (const std::vector<SegmentData>& segments,
+                       const juce::String& totalTimecode,
+                       double totalSeconds)
+{
+    CsvWriter csv (256 + segments.size() * 160);
+
+    csv.startRecord (true);
+    csv.plain (headerRecord);
+
+    for (const auto& segment : segments)
+        writeSegmentRecord (csv, segment);
+
+    csv.startRecord();
+    csv.text ("TIMELINE TOTAL");
+    csv.empty (9);
+    csv.text ("Summary");
+    csv.empty();
+    csv.text (totalTimecode);
+    csv.number (totalSeconds);
+
+    return csv.toString();
+}
+
+bool writeCsvFile (const juce::File& file, const juce::String& document)
+{
+    if (file == juce::File() || file.isDirectory())
+        return false;
+
+    // The bytes exactly as they go to disk: UTF-8, no byte-order mark, LF written as CR LF
+    // (a CR LF pair already in the text stays one pair).
+    juce::MemoryOutputStream bytes;
+
+    if (! bytes.writeText (document, false, false, "\r\n"))
+        return false;
+
+    // The temporary file lies beside the target so that the final rename stays on one volume and
+    // replaces the target in one step. Its destructor removes it when it was not moved into place.
+    juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
+
+    {
+        // No buffering: each write goes straight to the file, so a short write (disk full, size
+        // limit) is seen here rather than lost in a flush whose result nobody can check.
+        juce::FileOutputStream out (temporary.getFile(), 0);
+
+        if (out.failedToOpen())
+            return false;
+
+        auto written = bytes.getDataSize() == 0 || out.write (bytes.getData(), bytes.getDataSize());
+        out.flush();
+
+        if (! written || out.getStatus().failed())
+            return false;
+    }
+
+    return temporary.overwriteTargetFileWithTemporary();
+}
+
+} // namespace spanmark
