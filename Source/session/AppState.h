@@ -24,7 +24,10 @@ public:
     AppState();
     ~AppState() override;
 
+    /** The segments in timeline order; never empty. */
     const std::vector<SegmentData>& getSegments() const noexcept { return segments; }
+
+    /** The index of the selected segment, always within the list. */
     int getSelectedIndex() const noexcept { return selectedIndex; }
 
     /** The selected segment (the index is clamped into the list). */
@@ -42,7 +45,17 @@ public:
     /** Leaves one zero-length segment: 00:00:00:00 to 00:00:00:00, 4 bars. */
     void clearAll();
 
-    /** Applies an edit to the segment at index; an index outside the list is ignored. */
+    /** Replaces the whole list at once (an empty list gives one default segment), selects the
+        first segment, recomputes the timeline and sends a change message. Building a long list
+        this way costs one recomputation instead of one per added segment.
+    */
+    void setSegments (std::vector<SegmentData> newSegments);
+
+    /** Applies an edit to the segment at index; an index outside the list is ignored.
+
+        The edit must not call back into this AppState: it works on a reference into the list.
+        An empty function changes nothing, but the timeline is still recomputed and announced.
+    */
     void updateSegment (int index, const std::function<void (SegmentData&)>& edit);
 
     /** Applies an edit to the selected segment. */
@@ -51,6 +64,7 @@ public:
     /** Resolves every segment's start, end and duration along the chain, and the total. */
     void recalculateTimeline();
 
+    /** The sum of the durations of every segment that counts in the timeline. */
     double getTimelineTotalSeconds() const noexcept { return timelineTotalSeconds; }
 
     /** The total as timecode at the selected segment's frame rate. */
@@ -59,7 +73,10 @@ public:
     /** The selected segment's resolved duration with three decimals and " s". */
     juce::String getSelectedDurationText() const;
 
+    /** The calculation result of the selected segment, computed afresh. */
     CalcResult calculateSelected() const;
+
+    /** The plain-text results of all segments, as Copy Result puts them on the clipboard. */
     juce::String getAllResultsText() const;
 
     /** The CSV document of the session (records joined by LF). */

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Calculation.h"
 #include "engine/SegmentData.h"
 
 #include <juce_core/juce_core.h>
@@ -14,6 +15,11 @@ juce::String escapeCsvField (const juce::String& text);
 
 /** A number with exactly three decimals, independent of the locale: 10 becomes 10.000. */
 juce::String csvNumber (double value);
+
+/** The marker_note column of a segment's record: the headline, or for a Perfect Fit result the
+    first strategy's summary ("Perfect Fit options" when there is none).
+*/
+juce::String csvMarkerNote (const CalcResult& result);
 
 /** The CSV document: header, one record per segment, the "TIMELINE TOTAL" record; LF between records. */
 juce::String buildCsv (const std::vector<SegmentData>& segments,

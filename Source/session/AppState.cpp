@@ -1,0 +1,212 @@
+#include "AppState.h"
+
+#include "CsvExport.h"
+#include "engine/Timecode.h"
+
+#include <limits>
+
+namespace spanmark
+{
+
+namespace
+{
+    /** The longest typed duration taken at face value. It lies far beyond the longest span a
+        timecode label can show, so it never shortens a real span; it keeps every start, end
+        and total finite however many segments are chained.
+    */
+    constexpr double maxTypedDurationSeconds = 1.0e9;
+
+    /** A typed duration as the timeline uses it: not a number or negative counts as 0. */
+    double usableDuration (double typed) noexcept
+    {
+        if (! (typed > 0.0))
+            return 0.0;
+
+        return juce::jmin (typed, maxTypedDurationSeconds);
+    }
+
+    int clampIndex (int index, size_t size) noexcept
+    {
+        return juce::jlimit (0, static_cast<int> (size) - 1, index);
+    }
+}
+
+//==============================================================================
+bool countsInTimeline (const SegmentData& segment)
+{
+    const auto negativeSpan = ! segment.durationInput && segment.resolvedDuration < 0.0;
+    return segment.chainedToTimeline && ! negativeSpan;
+}
+
+//==============================================================================
+AppState::AppState()
+{
+    segments.emplace_back();
+    recalculateTimeline();
+}
+
+AppState::~AppState() = default;
+
+const SegmentData& AppState::getSelectedSegment() const
+{
+    return segments[static_cast<size_t> (clampIndex (selectedIndex, segments.size()))];
+}
+
+void AppState::setSelectedIndex (int index)
+{
+    const auto clamped = clampIndex (index, segments.size());
+
+    if (clamped == selectedIndex)
+        return;
+
+    selectedIndex = clamped;
+    sendChangeMessage();
+}
+
+void AppState::addSegment()
+{
+    const auto& last = segments.back();
+    auto added = last;
+
+    // Numbers are saturated rather than allowed to overflow when an edit set a huge one.
+    added.id = last.id < std::numeric_limits<int>::max() ? last.id + 1 : last.id;
+    added.name = "Segment " + juce::String (added.id);
+
+    // The new hit point starts as an empty span where the last one's typed end lies.
+    added.startTimecode = last.endTimecode;
+    added.endTimecode = last.endTimecode;
+    added.chainedToTimeline = ! last.durationInput;
+
+    segments.push_back (std::move (added));
+    selectedIndex = static_cast<int> (segments.size()) - 1;
+
+    recalculateTimeline();
+    sendChangeMessage();
+}
+
+void AppState::removeSelectedSegment()
+{
+    if (segments.size() <= 1)
+        return;
+
+    const auto index = clampIndex (selectedIndex, segments.size());
+    segments.erase (segments.begin() + index);
+    selectedIndex = juce::jmin (index, static_cast<int> (segments.size()) - 1);
+
+    recalculateTimeline();
+    sendChangeMessage();
+}
+
+void AppState::clearAll()
+{
+    segments.clear();
+    segments.emplace_back();
+    selectedIndex = 0;
+
+    // A cleared session is a zero-length span with 4 bars, unlike the fresh one.
+    auto& segment = segments.front();
+    segment.endTimecode = "00:00:00:00";
+    segment.bars = 4;
+    segment.durationSeconds = 0.0;
+    segment.chainedToTimeline = true;
+
+    recalculateTimeline();
+    sendChangeMessage();
+}
+
+void AppState::setSegments (std::vector<SegmentData> newSegments)
+{
+    segments = std::move (newSegments);
+
+    if (segments.empty())
+        segments.emplace_back();
+
+    selectedIndex = 0;
+
+    recalculateTimeline();
+    sendChangeMessage();
+}
+
+void AppState::updateSegment (int index, const std::function<void (SegmentData&)>& edit)
+{
+    if (index < 0 || index >= static_cast<int> (segments.size()))
+        return;
+
+    if (edit)
+        edit (segments[static_cast<size_t> (index)]);
+
+    recalculateTimeline();
+    sendChangeMessage();
+}
+
+void AppState::updateSelectedSegment (const std::function<void (SegmentData&)>& edit)
+{
+    updateSegment (clampIndex (selectedIndex, segments.size()), edit);
+}
+
+void AppState::recalculateTimeline()
+{
+    timelineTotalSeconds = 0.0;
+    auto chainActive = false;
+    auto chainEnd = 0.0;
+
+    for (auto& segment : segments)
+    {
+        const auto rate = findFrameRate (segment.frameRateLabel);
+        const auto followsChain = segment.chainedToTimeline && chainActive;
+        const auto start = followsChain ? chainEnd : timecodeToSeconds (segment.startTimecode, rate);
+
+        double end, duration;
+
+        if (segment.durationInput)
+        {
+            duration = usableDuration (segment.durationSeconds);
+            end = start + duration;
+        }
+        else
+        {
+            // A chained segment keeps its own end: it spans from the previous chained end to it,
+            // and comes out negative when that end lies before the chained start.
+            end = timecodeToSeconds (segment.endTimecode, rate);
+            duration = end - start;
+        }
+
+        segment.resolvedStart = secondsToTimecode (start, rate);
+        segment.resolvedEnd = secondsToTimecode (end, rate);
+        segment.resolvedDuration = duration;
+
+        if (countsInTimeline (segment))
+        {
+            timelineTotalSeconds += duration;
+            chainActive = true;
+            chainEnd = end; // carried in seconds, so segments at different rates chain by time
+        }
+    }
+}
+
+juce::String AppState::getTimelineTotalTimecode() const
+{
+    return secondsToTimecode (timelineTotalSeconds, findFrameRate (getSelectedSegment().frameRateLabel));
+}
+
+juce::String AppState::getSelectedDurationText() const
+{
+    return csvNumber (getSelectedSegment().resolvedDuration) + " s";
+}
+
+CalcResult AppState::calculateSelected() const
+{
+    return calculate (getSelectedSegment());
+}
+
+juce::String AppState::getAllResultsText() const
+{
+    return resultsToText (segments);
+}
+
+juce::String AppState::buildCsv() const
+{
+    return spanmark::buildCsv (segments, getTimelineTotalTimecode(), getTimelineTotalSeconds());
+}
+
+} // namespace spanmark
