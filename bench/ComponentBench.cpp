@@ -10,12 +10,15 @@ namespace spanmark
 {
 namespace
 {
-    // Painting happens into an image the size of a typical main window.
+    // Painting happens into an image the size of a typical main window, with each component at
+    // the size the main window gives it at 1280 x 860: the result box fills its 966 x 302
+    // viewport, the segment list is 250 x 748.
     constexpr int windowWidth = 1280;
     constexpr int windowHeight = 860;
-
-    /** The width the result box gets in a window of that size. */
-    constexpr int resultBoxWidth = 820;
+    constexpr int resultBoxWidth = 966;
+    constexpr int resultBoxHeight = 302;
+    constexpr int segmentListWidth = 250;
+    constexpr int segmentListHeight = 748;
 
     CalcResult ordinaryResult()
     {
@@ -85,7 +88,7 @@ namespace
         ResultBoxComponent box;
         box.setLookAndFeel (&lookAndFeel);
         box.setResult (result);
-        box.setSize (resultBoxWidth, box.getPreferredHeight (resultBoxWidth));
+        box.setSize (resultBoxWidth, juce::jmax (resultBoxHeight, box.getPreferredHeight (resultBoxWidth)));
 
         juce::Image image (juce::Image::ARGB, windowWidth, windowHeight, true);
 
@@ -120,7 +123,7 @@ namespace
         theme::AppLookAndFeel lookAndFeel;
         SegmentListComponent list (session);
         list.setLookAndFeel (&lookAndFeel);
-        list.setSize (320, windowHeight);
+        list.setSize (segmentListWidth, segmentListHeight);
         list.refresh();
 
         juce::Image image (juce::Image::ARGB, windowWidth, windowHeight, true);
