@@ -1,6 +1,6 @@
 #include "engine/Timecode.h"
 #include "session/AppState.h"
-#include "theme/AppLookAndFeel.h"
+#include "theme/EmbeddedTheme.h"
 #include "ui/ResultBoxComponent.h"
 #include "ui/SegmentListComponent.h"
 
@@ -84,7 +84,10 @@ namespace
 
     void paintResultBox (benchmark::State& state, const CalcResult& result)
     {
+        theme::EmbeddedTheme embeddedTheme;
         theme::AppLookAndFeel lookAndFeel;
+        embeddedTheme.installInto (lookAndFeel);
+
         ResultBoxComponent box;
         box.setLookAndFeel (&lookAndFeel);
         box.setResult (result);
@@ -120,7 +123,10 @@ namespace
         session.setSegments (makeSegments (count));
         session.setSelectedIndex (count / 2);
 
+        theme::EmbeddedTheme embeddedTheme;
         theme::AppLookAndFeel lookAndFeel;
+        embeddedTheme.installInto (lookAndFeel);
+
         SegmentListComponent list (session);
         list.setLookAndFeel (&lookAndFeel);
         list.setSize (segmentListWidth, segmentListHeight);
