@@ -3,6 +3,13 @@
 #include "SegmentData.h"
 #include "Timecode.h"
 
+/*  Musical measures (spec Part 1.3): the three direct calculation modes, the Musical Mode
+    rendering and the small text helpers.
+
+    Numbers are written with formatFixed (NumberText.h). Non-finite inputs never reach a text:
+    a tempo or a resolvedDuration that is NaN or infinite counts as 0 (resolvedDuration also
+    when negative), and every double that becomes an integer saturates at the integer's range.
+*/
 namespace spanmark
 {
 
@@ -13,6 +20,33 @@ struct ModeText
     juce::StringArray lines;
 };
 
+/** The numbers every calculation reads from a segment, made safe. */
+struct SpanInputs
+{
+    double seconds = 0.0; /**< resolvedDuration; 0 when negative, NaN or infinite. */
+    double tempo = 0.0;   /**< tempoBpm; 0 when NaN or infinite. */
+    int beatsPerBar = 1;  /**< timeSigNumerator, at least 1. */
+};
+
+SpanInputs spanInputs (const SegmentData& segment);
+
+/** Beats split into bars, whole beats and a fraction of a beat (Musical Mode).
+
+    bars = floor (beats / beatsPerBar + 0.000001), so that a bar count at most a millionth of a
+    bar short of a whole number counts as that number (as Perfect Fit does); rest = beats − bars ×
+    beatsPerBar, at least 0; wholeBeats = floor (rest + 0.000001); fraction = rest − wholeBeats,
+    at least 0. Counts saturate at the int range.
+*/
+struct MusicalSplit
+{
+    int bars = 0;
+    int wholeBeats = 0;
+    double fraction = 0.0;
+};
+
+MusicalSplit musicalSplit (double beats, int beatsPerBar);
+
+//==============================================================================
 /** How many bars and beats fill the segment's span at its tempo (musical headline included). */
 ModeText calculateBarsBeats (const SegmentData& segment);
 
@@ -22,12 +56,14 @@ ModeText calculateTempo (const SegmentData& segment);
 /** How long the segment's bars last at its tempo, as timecode. */
 ModeText calculateDuration (const SegmentData& segment);
 
+//==============================================================================
 /** A fraction of a beat as a note value plus a small remainder in seconds and frames,
-    such as "+ 8th + 0.050s (approx 1 frame)"; empty below a thousandth of a beat.
+    such as "+ 8th + 0.050s (approx 1 frame)"; empty below a thousandth of a beat (and for NaN).
+    Frames are counted at the rate's fps (29.97 for "29.97 DF").
 */
 juce::String noteValueText (double fraction, double tempo, const FrameRate& rate);
 
-/** "1 beat", "3 beats" or "2.500 beats"; negative values count as 0. */
+/** "1 beat", "3 beats" or "2.500 beats"; negative values (and NaN) count as 0. */
 juce::String beatsText (double beats);
 
 /** Seconds with three decimals followed by " s". */

@@ -9,12 +9,66 @@ namespace spanmark::theme
 /** Spanmark's look-and-feel: restyles text buttons, text editors, combo boxes, labels and popup
     menus in the dark theme. It is installed on the main component only; the window frame and
     message boxes keep JUCE's stock look.
+
+    Colours are looked up on the component being drawn, so a colour set on a component wins over
+    the defaults set here. A button's outline colour is its juce::ComboBox::outlineColourId.
+    Buttons coloured exactly palette::accentDeep or palette::accentMid get an accent ring.
 */
 class AppLookAndFeel : public juce::LookAndFeel_V4
 {
 public:
     AppLookAndFeel();
     ~AppLookAndFeel() override;
+
+    //==============================================================================
+    /** A raised card in the button's colour, brighter on hover and more so when pressed. */
+    void drawButtonBackground (juce::Graphics& g,
+                               juce::Button& button,
+                               const juce::Colour& backgroundColour,
+                               bool shouldDrawButtonAsHighlighted,
+                               bool shouldDrawButtonAsDown) override;
+
+    /** Plain default sans-serif at 0.46 of the button height, 17 at most. */
+    juce::Font getTextButtonFont (juce::TextButton& button, int buttonHeight) override;
+
+    //==============================================================================
+    /** A card in the editor's background colour. */
+    void fillTextEditorBackground (juce::Graphics& g, int width, int height, juce::TextEditor& editor) override;
+
+    /** A rounded outline, accent coloured and thicker while the editor or a child has focus. */
+    void drawTextEditorOutline (juce::Graphics& g, int width, int height, juce::TextEditor& editor) override;
+
+    //==============================================================================
+    /** The monospaced font at 15.5. */
+    juce::Font getPopupMenuFont() override;
+
+    //==============================================================================
+    /** A card in the box's background colour with a small open arrow at the right. */
+    void drawComboBox (juce::Graphics& g,
+                       int width,
+                       int height,
+                       bool isButtonDown,
+                       int buttonX,
+                       int buttonY,
+                       int buttonW,
+                       int buttonH,
+                       juce::ComboBox& box) override;
+
+    /** The monospaced font at 0.48 of the box height, 19 at most. */
+    juce::Font getComboBoxFont (juce::ComboBox& box) override;
+
+    /** Places the box's text centred, clear of the arrow, in the box's text colour. */
+    void positionComboBoxText (juce::ComboBox& box, juce::Label& label) override;
+
+    //==============================================================================
+    /** Inside a combo box: the monospaced font at 0.48 of the label height, 14 at least.
+        Anywhere else: bold default sans-serif at the label's own font height, 12.5 at least.
+    */
+    juce::Font getLabelFont (juce::Label& label) override;
+
+    //==============================================================================
+    /** The monospaced font at the given height: monoTypeface when set, else monoFont by name. */
+    juce::Font getMonoFont (float height) const;
 
     /** The embedded JetBrains Mono; null until the owner sets it. */
     juce::Typeface::Ptr monoTypeface;

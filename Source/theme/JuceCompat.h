@@ -13,6 +13,9 @@ namespace spanmark::theme::compat
 /** The family name Spanmark's monospaced font is requested by. */
 inline constexpr const char* monoFamilyName = "JetBrains Mono";
 
+/** The family name of the embedded sans-serif typeface, Spanmark's default sans-serif face. */
+inline constexpr const char* sansFamilyName = "Inter";
+
 /** A font of a named family. JUCE 8: juce::FontOptions (name, height, styleFlags). */
 inline juce::Font makeFont (const juce::String& typefaceName, float height, int styleFlags)
 {

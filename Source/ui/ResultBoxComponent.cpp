@@ -93,12 +93,18 @@ void ResultBoxComponent::paint (juce::Graphics& g)
     if (sheenWidth > 0.0f && sheenHeight > 0.0f)
     {
         const auto centreX = sheenWidth / 2.0f + 2.0f;
+        const auto fadeEnd = juce::jmin (sheenHeight, 62.0f) + 4.0f;
+
+        // Below the end of the fade the gradient is fully transparent; leaving those rows out
+        // of the fill changes no pixel and saves most of a pass over the box.
+        const juce::Graphics::ScopedSaveState saved (g);
+        g.reduceClipRegion (0, 0, width, static_cast<int> (std::ceil (fadeEnd)) + 1);
         g.setGradientFill (juce::ColourGradient (withAlphaByte (palette::white, 11),
                                                  centreX,
                                                  4.0f,
                                                  palette::transparent,
                                                  centreX,
-                                                 juce::jmin (sheenHeight, 62.0f) + 4.0f,
+                                                 fadeEnd,
                                                  false));
         g.fillRoundedRectangle (2.0f, 4.0f, sheenWidth, sheenHeight, 12.0f);
     }

@@ -1,0 +1,89 @@
+#include "ModeSelectorComponent.h"
+
+#include "theme/Theme.h"
+
+namespace spanmark
+{
+ModeSelectorComponent::ModeSelectorComponent (std::function<void (CalcMode)> callback)
+    : onModeChanged (std::move (callback))
+{
+    headingLabel.setText ("CALCULATION MODE", juce::dontSendNotification);
+    headingLabel.setColour (juce::Label::textColourId, theme::palette::textPrimary);
+    headingLabel.setFont (theme::sansFont (11.0f, juce::Font::bold));
+    addAndMakeVisible (headingLabel);
+
+    for (size_t index = 0; index < modeButtons.size(); ++index)
+    {
+        const auto mode = static_cast<CalcMode> (index);
+        auto button = std::make_unique<juce::TextButton> (calcModeName (mode));
+
+        button->onClick = [this, index, mode]
+        {
+            currentMode = (int) index;
+            updateButtonColours();
+
+            if (onModeChanged)
+                onModeChanged (mode);
+        };
+
+        addAndMakeVisible (*button);
+        modeButtons[index] = std::move (button);
+    }
+
+    updateButtonColours();
+}
+
+ModeSelectorComponent::~ModeSelectorComponent() = default;
+
+void ModeSelectorComponent::setMode (CalcMode mode)
+{
+    currentMode = static_cast<int> (mode);
+    updateButtonColours();
+}
+
+void ModeSelectorComponent::updateButtonColours()
+{
+    namespace palette = theme::palette;
+
+    for (size_t index = 0; index < modeButtons.size(); ++index)
+    {
+        auto& button = *modeButtons[index];
+        const auto selected = currentMode == (int) index;
+
+        button.setColour (juce::TextButton::buttonColourId, selected ? palette::accentMid : palette::panelHighlight);
+        button.setColour (juce::TextButton::textColourOffId, selected ? palette::textPrimary : palette::textSecondary);
+        button.setColour (juce::TextButton::textColourOnId, palette::textPrimary);
+
+        // The theme's button painter takes a button's outline from this id.
+        button.setColour (juce::ComboBox::outlineColourId, selected ? palette::accent : palette::border);
+    }
+}
+
+void ModeSelectorComponent::resized()
+{
+    auto area = getLocalBounds();
+
+    headingLabel.setBounds (area.removeFromTop (juce::jmin (18, area.getHeight())));
+    area.removeFromTop (juce::jmin (8, area.getHeight()));
+
+    const auto row = area.removeFromTop (juce::jmin (36, area.getHeight()));
+    const auto rowY = row.getY() + 1;
+    const auto rowHeight = juce::jmax (0, row.getHeight() - 2);
+
+    const auto buttonWidth = (getWidth() - 36) / 4;
+    auto x = 0;
+    auto widthLeft = getWidth();
+
+    for (auto& button : modeButtons)
+    {
+        const auto width = juce::jmax (0, juce::jmin (buttonWidth, widthLeft));
+        button->setBounds (x, rowY, width, rowHeight);
+        x += width;
+        widthLeft -= width;
+
+        const auto gap = juce::jmin (12, widthLeft);
+        x += gap;
+        widthLeft -= gap;
+    }
+}
+} // namespace spanmark
