@@ -18,10 +18,16 @@ struct CalcResult
     std::vector<FitStrategy> strategies; /**< "Keep Tempo" then "Tempo Options" for Perfect Fit. */
 };
 
-/** The one entry point of the timing engine: a segment's complete result for its mode. */
+/** The one entry point of the timing engine: a segment's complete result for its mode.
+    An unknown mode gives an empty result; Musical Mode changes only the Bars / Beats headline
+    and the first line of "Keep Tempo". Stateless and cheap (about a microsecond): never cached.
+*/
 CalcResult calculate (const SegmentData& segment);
 
-/** The plain-text results of all segments, in order, as Copy Result puts them on the clipboard. */
+/** The plain-text results of all segments, in order, as Copy Result puts them on the clipboard.
+    One block per segment ("--- name ---", "Result: ..."), blocks separated by an empty line,
+    LF line feeds only; an empty list gives an empty text.
+*/
 juce::String resultsToText (const std::vector<SegmentData>& segments);
 
 } // namespace spanmark

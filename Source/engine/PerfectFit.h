@@ -22,7 +22,13 @@ struct PerfectFitAnswer
     std::vector<FitStrategy> strategies;   /**< Always "Keep Tempo" then "Tempo Options". */
 };
 
-/** Computes both Perfect Fit strategies (musical ending bar included); never fails. */
+/** Computes both Perfect Fit strategies (musical ending bar included); never fails.
+
+    Inputs are read as in MusicalMeasures.h (spanInputs): a tempo of 0 gives 0 full bars and
+    options computed from the span alone; a span of 0 s gives options at 0.000 BPM. Bar counts
+    saturate at the int range (so the faster option can read 2147483648 bars), and numbers are
+    written with formatFixed, so no text holds "nan" or "inf".
+*/
 PerfectFitAnswer calculatePerfectFit (const SegmentData& segment);
 
 } // namespace spanmark

@@ -10,11 +10,11 @@ namespace spanmark
 
 namespace
 {
-    /** The longest typed duration taken at face value. It lies far beyond the longest span a
-        timecode label can show, so it never shortens a real span; it keeps every start, end
+    /** The longest typed duration taken at face value: 2^31 hours, where timecode labels stop
+        growing. A longer (or infinite) duration saturates here, which keeps every start, end
         and total finite however many segments are chained.
     */
-    constexpr double maxTypedDurationSeconds = 1.0e9;
+    constexpr double maxTypedDurationSeconds = 2147483648.0 * 3600.0;
 
     /** A typed duration as the timeline uses it: not a number or negative counts as 0. */
     double usableDuration (double typed) noexcept

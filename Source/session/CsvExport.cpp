@@ -2,10 +2,9 @@
 
 #include "AppState.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
-#include <locale>
-#include <sstream>
 
 namespace spanmark
 {
@@ -16,60 +15,161 @@ namespace
                                          "duration_seconds,fps,time_signature,tempo_bpm,bars,result_type,"
                                          "marker_note,timeline_total_timecode,timeline_total_seconds";
 
-    /** Beyond this magnitude juce::String (double, 3) runs out of its fixed-size buffer and
-        cuts the digits short, so larger values are written through a stream of our own.
+    /** Room for any finite double with three decimals: sign, 309 digits, point, decimals. */
+    constexpr size_t maxFixedNumberLength = 320;
+
+    constexpr size_t needsQuoting = std::numeric_limits<size_t>::max();
+
+    /** The length in bytes of a field that can be written as it is, or needsQuoting when it
+        holds a double quote, a comma or a line break. Scanning the UTF-8 bytes is safe, as no
+        byte of a multi-byte character is below 0x80.
     */
-    constexpr double largestValueForJuceFormatting = 1.0e15;
-
-    juce::String fixedThreeDecimals (double value)
+    size_t plainLength (const juce::String& text) noexcept
     {
-        std::ostringstream stream;
-        stream.imbue (std::locale::classic());
-        stream.setf (std::ios_base::fixed);
-        stream.precision (3);
-        stream << value;
-        return juce::String (stream.str());
+        const auto* start = text.toRawUTF8();
+        auto* c = start;
+
+        for (; *c != 0; ++c)
+            if (*c == '"' || *c == ',' || *c == '\n' || *c == '\r')
+                return needsQuoting;
+
+        return static_cast<size_t> (c - start);
     }
 
-    /** Appends one field's UTF-8 bytes, with the comma that separates it from the previous one. */
-    void appendField (juce::MemoryOutputStream& out, const juce::String& field, bool first = false)
+    /** Writes a number with three decimals into a buffer and returns its length. */
+    size_t writeNumber (char (&text)[maxFixedNumberLength], double value) noexcept
     {
-        if (! first)
-            out.writeByte (',');
+        // Nothing the program shows may read "nan" or "inf": a value that is not a number counts
+        // as 0 and an infinite one saturates at the largest finite double.
+        if (std::isnan (value))
+            value = 0.0;
 
-        out << field;
+        value = juce::jlimit (std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max(), value);
+
+        // A negative zero would otherwise be written "-0.000".
+        if (value == 0.0)
+            value = 0.0;
+
+        // std::to_chars writes the correctly rounded fixed notation with a '.', whatever the
+        // locale, for every finite double (juce::String (double, 3) cuts very large ones short).
+        const auto end = std::to_chars (text, text + maxFixedNumberLength, value, std::chars_format::fixed, 3).ptr;
+        return static_cast<size_t> (end - text);
     }
 
-    void appendSegmentRecord (juce::MemoryOutputStream& out, const SegmentData& segment)
+    /** Builds the document record by record; fields are written straight into one buffer. */
+    class CsvWriter final
     {
-        out.writeByte ('\n');
-        appendField (out, escapeCsvField (segment.name), true);
-        appendField (out, countsInTimeline (segment) ? "TRUE" : "FALSE");
-        appendField (out, escapeCsvField (segment.durationInput ? "Duration" : "Timecode"));
-        appendField (out, escapeCsvField (segment.resolvedStart));
-        appendField (out, escapeCsvField (segment.resolvedEnd));
-        appendField (out, csvNumber (segment.resolvedDuration));
-        appendField (out, escapeCsvField (segment.frameRateLabel));
-        appendField (out, escapeCsvField (juce::String (segment.timeSigNumerator) + "/" + juce::String (segment.timeSigDenominator)));
-        appendField (out, csvNumber (segment.tempoBpm));
-        appendField (out, juce::String (segment.bars));
-        appendField (out, escapeCsvField (calcModeName (segment.mode)));
-        appendField (out, escapeCsvField (csvMarkerNote (calculate (segment))));
-        appendField (out, {});
-        appendField (out, {});
+    public:
+        explicit CsvWriter (size_t expectedBytes)
+            : out (expectedBytes) {}
+
+        void startRecord (bool first = false)
+        {
+            if (! first)
+                out.writeByte ('\n');
+
+            firstField = true;
+        }
+
+        void text (const juce::String& field)
+        {
+            separate();
+
+            const auto length = plainLength (field);
+
+            if (length == needsQuoting)
+                out << escapeCsvField (field);
+            else
+                out.write (field.toRawUTF8(), length);
+        }
+
+        /** A text that cannot hold a quote, a comma or a line break. */
+        void plain (const char* field)
+        {
+            separate();
+            out << field;
+        }
+
+        void number (double value)
+        {
+            separate();
+            char buffer[maxFixedNumberLength];
+            out.write (buffer, writeNumber (buffer, value));
+        }
+
+        void integer (int value)
+        {
+            separate();
+            writeInteger (value);
+        }
+
+        /** numerator/denominator: nothing in it can need quoting. */
+        void timeSignature (int numerator, int denominator)
+        {
+            separate();
+            writeInteger (numerator);
+            out.writeByte ('/');
+            writeInteger (denominator);
+        }
+
+        void empty (int count = 1)
+        {
+            for (int i = 0; i < count; ++i)
+                separate();
+        }
+
+        juce::String toString() const { return out.toUTF8(); }
+
+    private:
+        void separate()
+        {
+            if (! firstField)
+                out.writeByte (',');
+
+            firstField = false;
+        }
+
+        void writeInteger (int value)
+        {
+            char buffer[16];
+            const auto end = std::to_chars (buffer, buffer + sizeof (buffer), value).ptr;
+            out.write (buffer, static_cast<size_t> (end - buffer));
+        }
+
+        juce::MemoryOutputStream out;
+        bool firstField = true;
+
+        JUCE_DECLARE_NON_COPYABLE (CsvWriter)
+    };
+
+    void writeSegmentRecord (CsvWriter& csv, const SegmentData& segment)
+    {
+        csv.startRecord();
+        csv.text (segment.name);
+        csv.plain (countsInTimeline (segment) ? "TRUE" : "FALSE");
+        csv.text (segment.durationInput ? "Duration" : "Timecode");
+        csv.text (segment.resolvedStart);
+        csv.text (segment.resolvedEnd);
+        csv.number (segment.resolvedDuration);
+        csv.text (segment.frameRateLabel);
+        csv.timeSignature (segment.timeSigNumerator, segment.timeSigDenominator);
+        csv.number (segment.tempoBpm);
+        csv.integer (segment.bars);
+        csv.text (calcModeName (segment.mode));
+        csv.text (csvMarkerNote (calculate (segment)));
+        csv.empty (2); // the totals belong to the summary record only
     }
 }
 
 //==============================================================================
 juce::String escapeCsvField (const juce::String& text)
 {
-    // Most fields are plain; they are returned as they are, without a copy of the characters.
-    if (! text.containsAnyOf ("\r\n\","))
+    if (plainLength (text) != needsQuoting)
         return text;
 
     const auto unified = text.replace ("\r\n", "\n").replace ("\r", "\n");
 
-    if (! unified.containsAnyOf ("\n\","))
+    if (plainLength (unified) != needsQuoting)
         return unified;
 
     return "\"" + unified.replace ("\"", "\"\"") + "\"";
@@ -77,21 +177,8 @@ juce::String escapeCsvField (const juce::String& text)
 
 juce::String csvNumber (double value)
 {
-    // Nothing the program shows may read "nan" or "inf": a value that is not a number counts
-    // as 0 and an infinite one saturates at the largest finite double.
-    if (std::isnan (value))
-        return "0.000";
-
-    value = juce::jlimit (std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max(), value);
-
-    // A negative zero would otherwise be written "-0.000".
-    if (value == 0.0)
-        value = 0.0;
-
-    if (std::abs (value) < largestValueForJuceFormatting)
-        return juce::String (value, 3);
-
-    return fixedThreeDecimals (value);
+    char text[maxFixedNumberLength];
+    return juce::String (text, writeNumber (text, value));
 }
 
 juce::String csvMarkerNote (const CalcResult& result)
@@ -109,25 +196,23 @@ juce::String buildCsv (const std::vector<SegmentData>& segments,
                        const juce::String& totalTimecode,
                        double totalSeconds)
 {
-    juce::MemoryOutputStream out (256 + segments.size() * 160);
+    CsvWriter csv (256 + segments.size() * 160);
 
-    out << headerRecord;
+    csv.startRecord (true);
+    csv.plain (headerRecord);
 
     for (const auto& segment : segments)
-        appendSegmentRecord (out, segment);
+        writeSegmentRecord (csv, segment);
 
-    out.writeByte ('\n');
-    appendField (out, escapeCsvField ("TIMELINE TOTAL"), true);
+    csv.startRecord();
+    csv.text ("TIMELINE TOTAL");
+    csv.empty (9);
+    csv.text ("Summary");
+    csv.empty();
+    csv.text (totalTimecode);
+    csv.number (totalSeconds);
 
-    for (int i = 0; i < 9; ++i)
-        appendField (out, {});
-
-    appendField (out, escapeCsvField ("Summary"));
-    appendField (out, {});
-    appendField (out, escapeCsvField (totalTimecode));
-    appendField (out, csvNumber (totalSeconds));
-
-    return out.toUTF8();
+    return csv.toString();
 }
 
 bool writeCsvFile (const juce::File& file, const juce::String& document)
