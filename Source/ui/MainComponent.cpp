@@ -295,6 +295,12 @@ void MainComponent::installTheme()
 {
     setLookAndFeel (&appLookAndFeel);
     setOpaque (true);
+
+    interTypeface = embeddedTheme.getInterTypeface();
+    jetBrainsMonoTypeface = embeddedTheme.getJetBrainsMonoTypeface();
+    embeddedTheme.installInto (appLookAndFeel);
+
+    logoImage = embeddedTheme.getLogoImage();
 }
 
 void MainComponent::styleSectionLabel (juce::Label& label, const juce::String& text)
