@@ -64,15 +64,20 @@ pixel()
     /usr/bin/convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
 }
 
-# check_screen <screen w> <screen h> <window w> <window h>
+# check_screen <screen w> <screen h> <window w> <window h> [font folder]
 check_screen()
 {
-    local screen_w="$1" screen_h="$2" want_w="$3" want_h="$4"
+    local screen_w="$1" screen_h="$2" want_w="$3" want_h="$4" fonts="${5:-}"
     local name="app_${screen_w}x${screen_h}"
 
     start_screen "$screen_w" "$screen_h"
 
-    "$driver" launch Spanmark 60 "$app" > "$work/driver.out" 2> "$work/driver.err" &
+    if [ -n "$fonts" ]; then
+        JUCE_FONT_PATH="$fonts" "$driver" launch Spanmark 60 "$app" > "$work/driver.out" 2> "$work/driver.err" &
+    else
+        "$driver" launch Spanmark 60 "$app" > "$work/driver.out" 2> "$work/driver.err" &
+    fi
+
     driver_pid=$!
 
     local line=""
@@ -132,4 +137,7 @@ check_screen()
 }
 
 check_screen 1920 1080 1280 920
-check_screen 1024 768 1100 720
+
+# The narrow screen also runs without system fonts: the window draws with its embedded fonts.
+mkdir -p "$work/no-fonts"
+check_screen 1024 768 1100 720 "$work/no-fonts"
