@@ -22,8 +22,8 @@ driver_pid=""
 
 cleanup()
 {
-    [ -n "$driver_pid" ] && kill "$driver_pid" 2> /dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null || true
+    if [ -n "$driver_pid" ]; then kill "$driver_pid" 2> /dev/null || true; fi
+    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2> /dev/null || true; fi
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -48,7 +48,8 @@ start_screen()
     done
 
     [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    export DISPLAY=":$(head -n 1 "$work/display")"
+    DISPLAY=":$(head -n 1 "$work/display")"
+    export DISPLAY
 }
 
 stop_screen()
@@ -93,12 +94,14 @@ check_screen()
     local window x y w h
     read -r _ window x y w h _ <<< "$line"
 
-    [ "$w" = "$want_w" ] && [ "$h" = "$want_h" ] \
-        || fail "window is ${w}x${h} on ${screen_w}x${screen_h}, expected ${want_w}x${want_h}"
+    if [ "$w" != "$want_w" ] || [ "$h" != "$want_h" ]; then
+        fail "window is ${w}x${h} on ${screen_w}x${screen_h}, expected ${want_w}x${want_h}"
+    fi
 
     # Centred on the screen (a window wider than the screen overhangs both sides equally).
-    [ "$x" = "$(((screen_w - want_w) / 2))" ] && [ "$y" = "$(((screen_h - want_h) / 2))" ] \
-        || fail "window is at $x,$y on ${screen_w}x${screen_h}, not centred"
+    if [ "$x" != "$(((screen_w - want_w) / 2))" ] || [ "$y" != "$(((screen_h - want_h) / 2))" ]; then
+        fail "window is at $x,$y on ${screen_w}x${screen_h}, not centred"
+    fi
 
     [ "$(xdotool search --name '^Spanmark$' | wc -l)" = "1" ] || fail "expected exactly one window titled Spanmark"
 
