@@ -94,6 +94,17 @@ check_screen()
     local window x y w h
     read -r _ window x y w h _ <<< "$line"
 
+    # The first map can report a size the window is still changing from under load; the size that
+    # counts is the one it settles at.
+    for _ in $(seq 50); do
+        if [ "$w" = "$want_w" ] && [ "$h" = "$want_h" ]; then
+            break
+        fi
+        sleep 0.1
+        eval "$(xdotool getwindowgeometry --shell "$window" 2> /dev/null | grep -E '^(X|Y|WIDTH|HEIGHT)=[0-9-]+$' || true)"
+        x="${X:-$x}" y="${Y:-$y}" w="${WIDTH:-$w}" h="${HEIGHT:-$h}"
+    done
+
     if [ "$w" != "$want_w" ] || [ "$h" != "$want_h" ]; then
         fail "window is ${w}x${h} on ${screen_w}x${screen_h}, expected ${want_w}x${want_h}"
     fi
