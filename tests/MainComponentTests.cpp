@@ -1,3 +1,4 @@
+#include "TestHelpers.h"
 #include "engine/Timecode.h"
 #include "ui/MainComponent.h"
 
@@ -410,24 +411,6 @@ namespace
     }
 
     //==============================================================================
-    juce::Image paintWhole (MainComponent& main)
-    {
-        return main.createComponentSnapshot (main.getLocalBounds(), true, 1.0f);
-    }
-
-    void writePng (const juce::Image& image, const juce::String& fileName)
-    {
-        const juce::File folder (SPANMARK_TEST_OUTPUT_DIR);
-        folder.createDirectory();
-
-        const auto file = folder.getChildFile (fileName);
-        file.deleteFile();
-
-        juce::FileOutputStream stream (file);
-        ASSERT_TRUE (stream.openedOk());
-        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream));
-    }
-
     bool isNear (juce::Colour actual, juce::Colour expected, int tolerance)
     {
         return std::abs ((int) actual.getRed() - (int) expected.getRed()) <= tolerance
@@ -447,10 +430,10 @@ namespace
         for (const auto size : { juce::Point<int> (1280, 860), juce::Point<int> (1100, 680) })
         {
             main.setSize (size.x, size.y);
-            const auto image = paintWhole (main);
+            const auto image = test::snapshot (main);
             ASSERT_EQ (image.getWidth(), size.x);
             ASSERT_EQ (image.getHeight(), size.y);
-            writePng (image, "main_component_" + juce::String (size.x) + "x" + juce::String (size.y) + ".png");
+            test::writePng (image, "main_component_" + juce::String (size.x) + "x" + juce::String (size.y));
 
             // The accent strip lies along the bottom 2 pixels of the header card, from x 36, at
             // most 220 wide.
@@ -467,7 +450,7 @@ namespace
     TEST (MainComponentPainting, TheHeaderCardCoversTheGlow)
     {
         MainComponent main;
-        const auto image = paintWhole (main);
+        const auto image = test::snapshot (main);
 
         // Inside the header card (14, 12, 1252, 80) its near-opaque panel colours hide the green
         // glow of the top-left corner; just outside the card the glow shows.
@@ -489,7 +472,7 @@ namespace
     TEST (MainComponentPainting, DrawsAOnePixelDividerAboveTheButtons)
     {
         MainComponent main;
-        const auto image = paintWhole (main);
+        const auto image = test::snapshot (main);
 
         // The button slab starts at y 776; the divider is its third pixel row, inset 4 pixels
         // from the content's sides (282 to 1248).

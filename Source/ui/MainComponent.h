@@ -2,6 +2,7 @@
 
 #include "session/AppState.h"
 #include "theme/AppLookAndFeel.h"
+#include "theme/EmbeddedTheme.h"
 #include "ui/ModeSelectorComponent.h"
 #include "ui/ResultBoxComponent.h"
 #include "ui/SegmentListComponent.h"
@@ -80,6 +81,11 @@ private:
 
     AppState appState;
     theme::AppLookAndFeel appLookAndFeel;
+
+    // Loads the embedded fonts and logo, and makes the fonts findable by family name for the
+    // whole process (JUCE 7 resolves every font through the default look-and-feel).
+    theme::EmbeddedTheme embeddedTheme;
+
     juce::TooltipWindow tooltipWindow { this };
 
     juce::Typeface::Ptr interTypeface;
