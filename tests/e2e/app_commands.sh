@@ -29,8 +29,14 @@ driver_pid=""
 
 cleanup()
 {
-    [ -n "$driver_pid" ] && kill "$driver_pid" 2> /dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null || true
+    if [ -n "$driver_pid" ]; then
+        kill "$driver_pid" 2> /dev/null || true
+    fi
+
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2> /dev/null || true
+    fi
+
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -79,7 +85,8 @@ chmod +x "$work/bin/xdg-open"
 Xvfb -displayfd 3 -screen 0 1920x908x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
 xvfb_pid=$!
 wait_for 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n 1 "$work/display")"
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY
 
 HOME="$home" PATH="$work/bin:$PATH" NO_AT_BRIDGE=1 \
     "$driver" launch Spanmark 120 "$app" > "$work/driver.out" 2> "$work/driver.err" &
@@ -87,7 +94,9 @@ driver_pid=$!
 
 wait_for 60 grep -q '^window ' "$work/driver.out" || fail "no window: $(cat "$work/driver.err")"
 read -r _ window wx wy ww wh _ <<< "$(grep '^window ' "$work/driver.out")"
-[ "$ww" = 1280 ] && [ "$wh" = 860 ] || fail "the window is ${ww}x${wh}, expected 1280x860"
+if [ "$ww" != 1280 ] || [ "$wh" != 860 ]; then
+    fail "the window is ${ww}x${wh}, expected 1280x860"
+fi
 
 # Clicks at a point given in window coordinates (the main component fills the window).
 click_at()
