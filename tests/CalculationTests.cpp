@@ -97,7 +97,7 @@ namespace
             size_t strategies;
         };
 
-        // Part 1.5, "What each mode fills".
+        // What each mode fills.
         const Case cases[] = {
             { CalcMode::BarsBeats, {}, "5 Bars + 0.00 Beats", 3, false, false, 0 },
             { CalcMode::Tempo, {}, "192.000 BPM", 2, false, false, 0 },
@@ -177,7 +177,7 @@ namespace
 
     TEST (Calculate, ExtremeInputGivesSaneTexts)
     {
-        // Mend 3: NaN and infinite tempos and spans, and numbers whose products overflow, never
+        // NaN and infinite tempos and spans, and numbers whose products overflow, never
         // reach a text as "nan" or "inf"; the sanitizer build checks that nothing overflows.
         const double numbers[] = { nan, inf, -inf, 1e300, -1e300, 0.0, 1e-300, 5e-324, 120.0 };
         const int counts[] = { minInt, -1, 0, maxInt };
@@ -215,7 +215,7 @@ namespace
 
         auto unknown = makeSegment ({}, static_cast<CalcMode> (7));
 
-        // Part 1.5 worked examples and edge cases.
+        // Worked examples and edge cases.
         const Case cases[] = {
             { {}, "" },
             { { makeSegment ({}, CalcMode::BarsBeats) },

@@ -39,7 +39,7 @@ namespace
         };
 
         const Case cases[] = {
-            { 20.6, 2, "20.60" }, // the spec's examples
+            { 20.6, 2, "20.60" }, // the documented examples
             { 10.0, 3, "10.000" },
             { 0.125, 2, "0.12" }, // an exact binary tie rounds to even, as printf does
             { 0.375, 2, "0.38" },
@@ -113,7 +113,7 @@ namespace
         const Case cases[] = {
             { 20.0, 4, 5, 0, 0.0 },
             { 22.5, 4, 5, 2, 0.5 },
-            { 3.9999999999999996, 4, 1, 0, 0.0 }, // mend 2: a hair below a whole bar is that bar
+            { 3.9999999999999996, 4, 1, 0, 0.0 }, // a hair below a whole bar is that bar
             { 4.0 - 3e-6, 4, 1, 0, 0.0 }, // within 1e-6 bar
             { 4.0 - 5e-6, 4, 0, 3, 1.0 - 5e-6 }, // beyond it
             { 2.9999999, 4, 0, 3, 0.0 }, // whole beats have the same tolerance
@@ -147,7 +147,7 @@ namespace
     TEST (MusicalMeasures, BarsBeats)
     {
         const ModeCase cases[] = {
-            // Part 1.3 edge cases.
+            // Edge cases.
             { {}, false, "5 Bars + 0.00 Beats | Total Beats: 20.00 | Duration: 10.000 s | Time Signature: 4/4" },
             { {}, true, "5 Bars + 0 Beats | Total Beats: 20.00 | Duration: 10.000 s | Time Signature: 4/4" },
             { { 10.3 }, false, "5 Bars + 0.60 Beats | Total Beats: 20.60 | Duration: 10.300 s | Time Signature: 4/4" },
@@ -173,7 +173,7 @@ namespace
 
     TEST (MusicalMeasures, BarsBeatsCountsAHairBelowAWholeBarAsTheBar)
     {
-        // Mend 2: 00:00:00:07 to 00:00:02:07 at "25", 120 BPM, 4/4.
+        // 00:00:00:07 to 00:00:02:07 at "25", 120 BPM, 4/4.
         const auto d = hairBelowTwoSeconds();
         ASSERT_EQ (d, 1.9999999999999998);
 
@@ -185,7 +185,7 @@ namespace
     TEST (MusicalMeasures, Tempo)
     {
         const ModeCase cases[] = {
-            // Part 1.3 edge cases.
+            // Edge cases.
             { { 10.0, 120.0, 4, 4, "24", 8 }, false, "192.000 BPM | Exact BPM: 192.0000 | Rounded: 192 BPM" },
             { { 0.0 }, false, "0 BPM | Duration is zero" },
             { { 120.0, 120.0, 1, 4, "24", 73 }, false, "36.500 BPM | Exact BPM: 36.5000 | Rounded: 36 BPM" },
@@ -207,7 +207,7 @@ namespace
     TEST (MusicalMeasures, Duration)
     {
         const ModeCase cases[] = {
-            // Part 1.3 edge cases.
+            // Edge cases.
             { { 10.0, 120.0, 4, 4, "24", 8 }, false, "00:00:16:00 | Seconds: 16.000 s | Total Beats: 32 | At 24 FPS" },
             { { 10.0, 0.0, 4, 4, "24", 8 }, false, "00:00:00:00 | Seconds: 0.000 s | Total Beats: 32 | At 24 FPS" },
             { { 10.0, 120.0, 4, 4, "23.98", 8 }, false, "00:00:16:00 | Seconds: 16.000 s | Total Beats: 32 | At 24 FPS" },
@@ -241,7 +241,7 @@ namespace
         };
 
         const Case cases[] = {
-            // Part 1.3 edge cases.
+            // Edge cases.
             { 0.1, 120.0, "24", "+ 0.050s (approx 1 frame)" },
             { 0.9, 120.0, "24", "+ dotted 8th + 0.075s (approx 2 frames)" },
             { 0.5, 120.0, "24", "+ 8th" },
@@ -261,7 +261,7 @@ namespace
             // Frames at the real rate: 0.1 s is 2.4 frames at 24, 2.3976 at 23.976, 5.994 at 59.94.
             { 0.1, 60.0, "23.976", "+ 0.100s (approx 2 frames)" },
             { 0.1, 60.0, "59.94 DF", "+ 0.100s (approx 6 frames)" },
-            // Mend 5: at "29.97 DF" frames are counted at the table's 29.97, not 30000 / 1001:
+            // At "29.97 DF" frames are counted at the table's 29.97, not 30000 / 1001:
             // 0.01668334 s is 0.4999997 frames at 29.97 but 0.5000002 at 29.97003.
             { 0.01668334, 60.0, "29.97 DF", "+ 0.017s (approx 0 frames)" },
             { 0.01668334, 60.0, "30", "+ 0.017s (approx 1 frame)" },
@@ -281,7 +281,7 @@ namespace
         };
 
         const Case cases[] = {
-            { 1.0004, "1 beat" }, // Part 1.3 edge cases
+            { 1.0004, "1 beat" }, // edge case
             { 2.5, "2.500 beats" },
             { -3.0, "0 beats" },
             { 0.0, "0 beats" },

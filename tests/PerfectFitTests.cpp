@@ -33,7 +33,7 @@ namespace
     TEST (PerfectFit, Strategies)
     {
         const Case cases[] = {
-            // Part 1.4 edge cases.
+            // Edge cases.
             { {}, false, "5 full bars at the current tempo / No ending bar adjustment needed", "5 bars at 120.000 BPM / Slower: 4 bars at 96.000 BPM / Faster: 6 bars at 144.000 BPM" },
             { { 12.5 }, false, "6 full bars + a shaped ending bar / Ending bar: 1 beat", "6 bars at 115.200 BPM / Slower: 5 bars at 96.000 BPM / Faster: 7 bars at 134.400 BPM" },
             { { 12.5 }, true, "6 full bars + a shaped ending bar / Ending bar: 1 beat", "6 bars at 115.200 BPM / Slower: 5 bars at 96.000 BPM / Faster: 7 bars at 134.400 BPM" },
@@ -50,7 +50,7 @@ namespace
             { { 0.0 }, false, "0 full bars at the current tempo / No ending bar adjustment needed", "1 bars at 0.000 BPM / Slower: 1 bars at 0.000 BPM / Faster: 2 bars at 0.000 BPM" },
             { { -3.0 }, true, "0 full bars at the current tempo / No ending bar adjustment needed", "1 bars at 0.000 BPM / Slower: 1 bars at 0.000 BPM / Faster: 2 bars at 0.000 BPM" },
             { { nan }, false, "0 full bars at the current tempo / No ending bar adjustment needed", "1 bars at 0.000 BPM / Slower: 1 bars at 0.000 BPM / Faster: 2 bars at 0.000 BPM" },
-            // Mend 6: at tempo 0 the options are computed from the span alone.
+            // At tempo 0 the options are computed from the span alone.
             { { 10.0, 0.0 }, false, "0 full bars at the current tempo / No ending bar adjustment needed", "1 bars at 24.000 BPM / Slower: 1 bars at 24.000 BPM / Faster: 2 bars at 48.000 BPM" },
             { { 10.0, inf }, false, "0 full bars at the current tempo / No ending bar adjustment needed", "1 bars at 24.000 BPM / Slower: 1 bars at 24.000 BPM / Faster: 2 bars at 48.000 BPM" },
             // A numerator of 0 counts as 1 beat per bar.
@@ -97,7 +97,7 @@ namespace
 
     TEST (PerfectFit, AHairBelowAWholeBarIsThatBar)
     {
-        // Mend 2 / Part 1.4: 00:00:00:07 to 00:00:02:07 at "25" is 1.9999999999999998 s, a hair
+        // 00:00:00:07 to 00:00:02:07 at "25" is 1.9999999999999998 s, a hair
         // below one bar of 4/4 at 120 BPM: one full bar, and no musical ending bar line.
         const auto rate = findFrameRate ("25");
         const auto d = timecodeToSeconds ("00:00:02:07", rate) - timecodeToSeconds ("00:00:00:07", rate);

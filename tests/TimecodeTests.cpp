@@ -36,7 +36,7 @@ namespace
             int nominal;
         };
 
-        // Part 1.1, the frame-rate table and the nominal frame counts.
+        // The frame-rate table and the nominal frame counts.
         const Row expected[] = {
             { "23.976", 23.976, false, 24 },
             { "24", 24.0, false, 24 },
@@ -97,7 +97,7 @@ namespace
         };
 
         const Case cases[] = {
-            { "01020304", "01:02:03:04" }, // Part 1.1 edge cases
+            { "01020304", "01:02:03:04" }, // edge case
             { "0102030", "0102030" },
             { "1:2:3:4", "1:2:3:4" },
             { "01 02 03 04", "01:02:03:04" },
@@ -162,7 +162,7 @@ namespace
             double expected;
         };
 
-        // Part 1.1 edge cases and worked examples.
+        // Edge cases and worked examples.
         const Case cases[] = {
             { "00:00:10:00", "24", 10.0 },
             { "00:00:75:40", "24", 1840.0 / 24.0 },
@@ -212,7 +212,7 @@ namespace
         };
 
         const Case cases[] = {
-            // Part 1.1 edge cases and worked examples.
+            // Edge cases and worked examples.
             { 10.0, "24", "00:00:10:00" },
             { -5.0, "24", "00:00:00:00" },
             { -5.0, "29.97 DF", "00:00:00;00" },
@@ -293,7 +293,7 @@ namespace
     //==============================================================================
     TEST (Timecode, FractionalRatesReadEveryLabelBackToItself)
     {
-        // Mend 1: typed 00:00:21:00 at "23.976" used to come back as 00:00:20:23. Every label with
+        // Typed 00:00:21:00 at "23.976" used to come back as 00:00:20:23. Every label with
         // frames below the nominal count must read back exactly, over whole hours of labels.
         for (const auto* label : { "23.976", "29.97", "59.94" })
         {
@@ -453,7 +453,7 @@ namespace
             const char* sameFrameAs;
         };
 
-        // Part 1.1: the skipped label 00:01:00;00 reads as frame 1798, the same as 00:00:59;28.
+        // The skipped label 00:01:00;00 reads as frame 1798, the same as 00:00:59;28.
         const Case cases[] = {
             { "29.97 DF", "00:01:00;00", "00:00:59;28" },
             { "29.97 DF", "00:01:00;01", "00:00:59;29" },
@@ -505,7 +505,7 @@ namespace
         };
 
         const Case cases[] = {
-            { "1:2:3:4", "24", "01:02:03:04" }, // Part 1.1 edge cases
+            { "1:2:3:4", "24", "01:02:03:04" }, // edge case
             { "00:00:00:30", "24", "00:00:01:06" },
             { "00:00:75:40", "24", "00:01:16:16" },
             { "00:00:10:00", "29.97 DF", "00:00:10;00" },

@@ -11,10 +11,10 @@ namespace spanmark
 /** The result of one calculation, as the result box draws it and the CSV summarises it. */
 struct CalcResult
 {
-    juce::String headline;               /**< Empty only for an unknown mode. */
-    juce::StringArray lines;             /**< Detail lines of the direct modes. */
+    juce::String headline; /**< Empty only for an unknown mode. */
+    juce::StringArray lines; /**< Detail lines of the direct modes. */
     bool isPerfectFit = false;
-    juce::String subtitle;               /**< The Perfect Fit target line. */
+    juce::String subtitle; /**< The Perfect Fit target line. */
     std::vector<FitStrategy> strategies; /**< "Keep Tempo" then "Tempo Options" for Perfect Fit. */
 };
 

@@ -13,8 +13,8 @@ namespace
 {
     using detail::TextBuilder;
 
-    /** Below a bar (or beat) count by at most this much counts as the whole number (mend of
-        "0 Bars + 4.00 Beats" for a floating-point hair below a whole bar).
+    /** Below a bar (or beat) count by at most this much counts as the whole number, so a span a
+        floating-point hair below a whole bar is not shown as "0 Bars + 4.00 Beats".
     */
     constexpr double wholeTolerance = 0.000001;
 
@@ -24,7 +24,7 @@ namespace
         const char* name;
     };
 
-    // Part 1.3, in search order.
+    // In search order.
     constexpr NoteValue noteValues[] = {
         { 0.75, "dotted 8th" },
         { 0.5, "8th" },

@@ -3,7 +3,7 @@
 #include "SegmentData.h"
 #include "Timecode.h"
 
-/*  Musical measures (spec Part 1.3): the three direct calculation modes, the Musical Mode
+/*  Musical measures: the three direct calculation modes, the Musical Mode
     rendering and the small text helpers.
 
     Numbers are written with formatFixed (NumberText.h). Non-finite inputs never reach a text:
@@ -24,8 +24,8 @@ struct ModeText
 struct SpanInputs
 {
     double seconds = 0.0; /**< resolvedDuration; 0 when negative, NaN or infinite. */
-    double tempo = 0.0;   /**< tempoBpm; 0 when NaN or infinite. */
-    int beatsPerBar = 1;  /**< timeSigNumerator, at least 1. */
+    double tempo = 0.0; /**< tempoBpm; 0 when NaN or infinite. */
+    int beatsPerBar = 1; /**< timeSigNumerator, at least 1. */
 };
 
 SpanInputs spanInputs (const SegmentData& segment);

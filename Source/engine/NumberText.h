@@ -2,7 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
-/*  Number texts (spec Overview, "Number texts", and Part 1.3).
+/*  Number texts.
 
     "A number with n decimals" is fixed notation with exactly n digits after a '.', correctly
     rounded (an exact binary tie rounds to even, as printf does), no thousands separators, in

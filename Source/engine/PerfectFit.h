@@ -18,8 +18,8 @@ struct FitStrategy
 /** The Perfect Fit answer for one segment. */
 struct PerfectFitAnswer
 {
-    juce::String targetLine;               /**< "Target 10.000 s  |  Current Tempo ..." */
-    std::vector<FitStrategy> strategies;   /**< Always "Keep Tempo" then "Tempo Options". */
+    juce::String targetLine; /**< "Target 10.000 s  |  Current Tempo ..." */
+    std::vector<FitStrategy> strategies; /**< Always "Keep Tempo" then "Tempo Options". */
 };
 
 /** Computes both Perfect Fit strategies (musical ending bar included); never fails.

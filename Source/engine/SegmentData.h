@@ -29,7 +29,7 @@ struct SegmentData
     juce::String startTimecode { "00:00:00:00" };
     juce::String endTimecode { "00:00:10:00" }; /**< Ignored while durationInput is set. */
     juce::String frameRateLabel { "24" };
-    int timeSigNumerator = 4;   /**< Used as at least 1 by every calculation. */
+    int timeSigNumerator = 4; /**< Used as at least 1 by every calculation. */
     int timeSigDenominator = 4; /**< Displayed only. */
     double tempoBpm = 120.0;
     int bars = 8;

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-/*  Frame rates and timecode text (spec Part 1.1).
+/*  Frame rates and timecode text.
 
-    Extreme input (the choice the spec leaves open): nothing here overflows an integer or converts
+    Extreme input: nothing here overflows an integer or converts
     an out-of-range double to an integer; everything saturates.
     - A field read from text saturates at 2147483647 (the int maximum), however many digits it has.
     - Totals of fields (minutes, seconds, frame numbers) are computed in 64 bits, where fields of
@@ -24,8 +24,8 @@ namespace spanmark
 /** One entry of the frame-rate table. */
 struct FrameRate
 {
-    juce::String label;     /**< The text shown to the user and stored in a segment. */
-    double fps = 24.0;      /**< Frames per second for non-drop conversions. */
+    juce::String label; /**< The text shown to the user and stored in a segment. */
+    double fps = 24.0; /**< Frames per second for non-drop conversions. */
     bool dropFrame = false; /**< SMPTE drop-frame numbering, ';' before the frame field. */
 };
 

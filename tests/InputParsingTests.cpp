@@ -1,0 +1,55 @@
+#include "session/InputParsing.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace spanmark
+{
+namespace
+{
+    TEST (InputParsing, WholeNumbersFollowAtoiAndSaturate)
+    {
+        struct Case
+        {
+            const char* text;
+            int expected;
+        };
+
+        constexpr auto intMax = std::numeric_limits<int>::max();
+        constexpr auto intMin = std::numeric_limits<int>::min();
+
+        const Case cases[] = {
+            { "", 0 },
+            { "   ", 0 },
+            { "12", 12 },
+            { "  7  ", 7 },
+            { "007", 7 },
+            { "12abc", 12 },
+            { "abc", 0 },
+            { "-3", -3 },
+            { "+4", 4 },
+            { "2147483647", intMax },
+            { "2147483648", intMax },
+            { "99999999999999999999999", intMax },
+            { "-2147483648", intMin },
+            { "-2147483649", intMin },
+        };
+
+        for (const auto& c : cases)
+            EXPECT_EQ (readWholeNumber (c.text), c.expected) << "text \"" << c.text << "\"";
+    }
+
+    TEST (InputParsing, DecimalNumbersReadTheTrimmedTextAndStayFinite)
+    {
+        EXPECT_EQ (readDecimalNumber (""), 0.0);
+        EXPECT_EQ (readDecimalNumber ("."), 0.0);
+        EXPECT_EQ (readDecimalNumber (" 120.5 "), 120.5);
+        EXPECT_EQ (readDecimalNumber ("12."), 12.0);
+        EXPECT_EQ (readDecimalNumber (".5"), 0.5);
+
+        const auto huge = juce::String::repeatedString ("9", 400);
+        EXPECT_EQ (readDecimalNumber (huge), std::numeric_limits<double>::max());
+    }
+}
+}
