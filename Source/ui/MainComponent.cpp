@@ -45,6 +45,7 @@ namespace
     constexpr int modeSlabHeight = 92;
     constexpr int musicalSlabHeight = 96;
     constexpr int buttonSlabHeight = 64;
+    constexpr int sheenHeight = 240;
 
     /** A musical-row column with a number editor and the two arrows over its right end. */
     void layOutSteppedColumn (juce::Rectangle<int> column,
@@ -142,6 +143,43 @@ namespace
 
         layout.resultViewport = content.reduced (0, 12);
         return layout;
+    }
+
+    /** Fills rows top to bottom of the area with a vertical linear gradient from topColour at
+        y = topY to bottomColour at y = bottomY (clamped beyond them).
+
+        Every row of a vertical gradient is one colour, so it is drawn as bands of solid colour,
+        one per run of rows that come out the same: the pixels are those of a gradient fill,
+        at a fraction of the cost of the renderer's per-pixel gradient for a window-sized area.
+    */
+    void fillVerticalGradient (juce::Graphics& g,
+                               juce::Rectangle<int> area,
+                               juce::Colour topColour,
+                               float topY,
+                               juce::Colour bottomColour,
+                               float bottomY)
+    {
+        const juce::ColourGradient gradient (topColour, 0.0f, topY, bottomColour, 0.0f, bottomY, false);
+        const auto span = bottomY - topY;
+
+        auto colourOfRow = [&] (int y)
+        {
+            const auto position = span > 0.0f ? ((float) y + 0.5f - topY) / span : 1.0f;
+            return gradient.getColourAtPosition ((double) juce::jlimit (0.0f, 1.0f, position));
+        };
+
+        for (auto bandTop = area.getY(); bandTop < area.getBottom();)
+        {
+            const auto colour = colourOfRow (bandTop);
+            auto bandBottom = bandTop + 1;
+
+            while (bandBottom < area.getBottom() && colourOfRow (bandBottom) == colour)
+                ++bandBottom;
+
+            g.setColour (colour);
+            g.fillRect (area.getX(), bandTop, area.getWidth(), bandBottom - bandTop);
+            bandTop = bandBottom;
+        }
     }
 
     /** A section card behind one of the working area's rows: the content's full width, inset
@@ -412,17 +450,13 @@ void MainComponent::updateResultViewport()
 //==============================================================================
 void MainComponent::paint (juce::Graphics& g)
 {
-    const auto width = (float) getWidth();
-    const auto height = (float) getHeight();
-
-    g.setGradientFill (juce::ColourGradient (palette::backgroundTop, width / 2.0f, 0.0f, palette::background, width / 2.0f, height, false));
-    g.fillAll();
+    fillVerticalGradient (g, getLocalBounds(), palette::backgroundTop, 0.0f, palette::background, (float) getHeight());
 
     g.setGradientFill (juce::ColourGradient (palette::accentDeep.withAlpha ((juce::uint8) 41), 140.0f, 0.0f, palette::transparent, 380.0f, 260.0f, true));
     g.fillRect (juce::Rectangle<float> (-50.0f, -90.0f, 520.0f, 360.0f));
 
-    g.setGradientFill (juce::ColourGradient (palette::white.withAlpha ((juce::uint8) 9), 0.0f, 0.0f, palette::transparent, 0.0f, 240.0f, false));
-    g.fillAll();
+    // The sheen has faded out completely below y 240.
+    fillVerticalGradient (g, getLocalBounds().withHeight (juce::jmin (getHeight(), sheenHeight)), palette::white.withAlpha ((juce::uint8) 9), 0.0f, palette::transparent, (float) sheenHeight);
 
     const auto layout = computeLayout (getLocalBounds());
     const auto header = juce::jmin (headerHeight, getHeight());
