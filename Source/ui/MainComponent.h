@@ -61,7 +61,18 @@ private:
 
     // Control behaviour (MainComponentHandlers.cpp).
     void installCallbacks();
+    void bindTimecodeEditor (juce::TextEditor& editor, juce::String SegmentData::*field);
+    void bindDecimalEditor (juce::TextEditor& editor, double SegmentData::*field);
+    void bindIntegerEditor (juce::TextEditor& editor, int SegmentData::*field, int minimum);
+    void commitTimecodeEditor (juce::TextEditor& editor, juce::String SegmentData::*field);
+    void commitDecimalEditor (juce::TextEditor& editor, double SegmentData::*field);
+    void commitIntegerEditor (juce::TextEditor& editor, int SegmentData::*field, int minimum);
+    void stepTempo (double delta);
+    void stepBars (int delta);
+    void toggleDurationInput();
+    void toggleMusicalMode();
     void storeMode (CalcMode mode);
+    void exportCsv();
     void refreshFromState();
     void updateEnabledStates (const SegmentData& segment);
 
