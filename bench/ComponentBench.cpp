@@ -1,6 +1,6 @@
 #include "engine/Timecode.h"
 #include "session/AppState.h"
-#include "theme/AppLookAndFeel.h"
+#include "theme/EmbeddedTheme.h"
 #include "ui/ResultBoxComponent.h"
 #include "ui/SegmentListComponent.h"
 
@@ -84,7 +84,10 @@ namespace
 
     void paintResultBox (benchmark::State& state, const CalcResult& result)
     {
+        theme::EmbeddedTheme embeddedTheme;
         theme::AppLookAndFeel lookAndFeel;
+        embeddedTheme.installInto (lookAndFeel);
+
         ResultBoxComponent box;
         box.setLookAndFeel (&lookAndFeel);
         box.setResult (result);
@@ -112,6 +115,29 @@ namespace
         paintResultBox (state, perfectFitResult());
     }
 
+    /** For reference: the result box's outer card alone. Its shadow and gradient body are two
+        blended passes over the whole box, most of the cost of painting the box.
+    */
+    void resultBoxOuterCardOnly (benchmark::State& state)
+    {
+        juce::Image image (juce::Image::ARGB, windowWidth, windowHeight, true);
+        const auto bounds = juce::Rectangle<int> (0, 2, resultBoxWidth, resultBoxHeight - 4).toFloat();
+
+        for (auto _ : state)
+        {
+            juce::Graphics g (image);
+            g.reduceClipRegion (0, 0, resultBoxWidth, resultBoxHeight);
+            theme::drawCard (g,
+                             bounds,
+                             theme::palette::resultTop.withAlpha ((juce::uint8) 250),
+                             theme::palette::resultBottom.withAlpha ((juce::uint8) 250),
+                             theme::palette::outline.withAlpha ((juce::uint8) 173),
+                             14.0f,
+                             1.1f);
+            benchmark::ClobberMemory();
+        }
+    }
+
     void segmentListPaint (benchmark::State& state)
     {
         const auto count = static_cast<int> (state.range (0));
@@ -120,7 +146,10 @@ namespace
         session.setSegments (makeSegments (count));
         session.setSelectedIndex (count / 2);
 
+        theme::EmbeddedTheme embeddedTheme;
         theme::AppLookAndFeel lookAndFeel;
+        embeddedTheme.installInto (lookAndFeel);
+
         SegmentListComponent list (session);
         list.setLookAndFeel (&lookAndFeel);
         list.setSize (segmentListWidth, segmentListHeight);
@@ -141,6 +170,7 @@ namespace
 
 BENCHMARK (resultBoxPaintOrdinary)->Unit (benchmark::kMicrosecond);
 BENCHMARK (resultBoxPaintPerfectFit)->Unit (benchmark::kMicrosecond);
+BENCHMARK (resultBoxOuterCardOnly)->Unit (benchmark::kMicrosecond);
 BENCHMARK (segmentListPaint)->Arg (1000)->Unit (benchmark::kMicrosecond);
 
 } // namespace spanmark

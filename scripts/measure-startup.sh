@@ -26,7 +26,7 @@ xvfb_pid=""
 
 cleanup()
 {
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null || true
+    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2> /dev/null || true; fi
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -39,7 +39,8 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 
-export DISPLAY=":$(head -n 1 "$work/display")"
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY
 
 : > "$work/times"
 : > "$work/memory"

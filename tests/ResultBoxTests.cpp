@@ -50,13 +50,14 @@ namespace
     /** Paints a box of the given size showing a result, saves it as an artefact and returns it. */
     juce::Image paintBox (const CalcResult& result, int width, int height, const juce::String& artefactName)
     {
+        test::TestTheme theme;
         ResultBoxComponent box;
-        test::ScopedComponentTheme theme (box);
+        test::ScopedLookAndFeel lookAndFeel (box, theme.lookAndFeel);
         box.setResult (result);
         box.setSize (width, height);
 
         auto image = test::snapshotOnBackground (box);
-        test::saveArtefact (image, artefactName);
+        test::writePng (image, artefactName);
         return image;
     }
 
@@ -199,7 +200,7 @@ namespace
     //==============================================================================
     TEST (ResultBoxPainting, EmptyBoxWaitsForInput)
     {
-        const auto image = paintBox (CalcResult(), 700, 250, "ResultBox_empty.png");
+        const auto image = paintBox (CalcResult(), 700, 250, "ResultBox_empty");
 
         // "Waiting for input..." in the headline row, bright primary text.
         EXPECT_GT (countPixels (image, { 48, 42, 622, 52 }, isPrimaryText), 100);
@@ -215,7 +216,7 @@ namespace
 
     TEST (ResultBoxPainting, DetailLinesStopWhereTheBoxEnds)
     {
-        const auto image = paintBox (ordinary (10), 700, 250, "ResultBox_tenLines.png");
+        const auto image = paintBox (ordinary (10), 700, 250, "ResultBox_tenLines");
 
         // Lines start at y 104, 22 apart: five full lines, then 16 pixels of the sixth.
         EXPECT_GT (countPixels (image, { 48, 192, 600, 22 }, isText), 20);
@@ -226,14 +227,14 @@ namespace
     TEST (ResultBoxPainting, CaptionIsCentredInTheHeaderSpaceLeftByTheTargetLine)
     {
         // Width 700: content 622, header space 488 from x 182 to 670.
-        const auto noTarget = paintBox (perfectFit (""), 700, 318, "ResultBox_perfectFitNoTarget.png");
+        const auto noTarget = paintBox (perfectFit (""), 700, 318, "ResultBox_perfectFitNoTarget");
         const auto caption = columnsWithPixels (noTarget, { 182, 20, 488, 22 }, isText);
         ASSERT_FALSE (caption.isEmpty());
         EXPECT_NEAR ((caption.getStart() + caption.getEnd()) / 2.0, 182 + 488 / 2.0, 3.0);
 
         // A short target line takes 260 pixels at the right, right-aligned; the caption is
         // centred in the 228 pixels left of it.
-        const auto withTarget = paintBox (perfectFit ("Target 10.000 s"), 700, 318, "ResultBox_perfectFitStacked.png");
+        const auto withTarget = paintBox (perfectFit ("Target 10.000 s"), 700, 318, "ResultBox_perfectFitStacked");
         const auto shiftedCaption = columnsWithPixels (withTarget, { 182, 20, 228, 22 }, isText);
         ASSERT_FALSE (shiftedCaption.isEmpty());
         EXPECT_NEAR ((shiftedCaption.getStart() + shiftedCaption.getEnd()) / 2.0, 182 + 228 / 2.0, 3.0);
@@ -253,11 +254,34 @@ namespace
         ResultBoxComponent box;
         box.setResult (perfectFit());
 
-        const auto wide = paintBox (perfectFit(), 758, box.getPreferredHeight (758), "ResultBox_perfectFitTwoColumns.png");
+        const auto wide = paintBox (perfectFit(), 758, box.getPreferredHeight (758), "ResultBox_perfectFitTwoColumns");
         EXPECT_GT (countPixels (wide, rightCaption, isText), 20);
 
-        const auto narrow = paintBox (perfectFit(), 757, box.getPreferredHeight (757), "ResultBox_perfectFit679.png");
+        const auto narrow = paintBox (perfectFit(), 757, box.getPreferredHeight (757), "ResultBox_perfectFit679");
         EXPECT_EQ (countPixels (narrow, rightCaption, isText), 0);
+    }
+
+    TEST (ResultBoxPainting, EngineResultsAtTheMainWindowSize)
+    {
+        // The result viewport of a 1280 x 860 window is 966 x 302.
+        SegmentData segment;
+        segment.mode = CalcMode::BarsBeats;
+        const auto barsBeats = paintBox (calculate (segment), 966, 302, "ResultBox_engineBarsBeats");
+        EXPECT_GT (countPixels (barsBeats, { 48, 42, 888, 52 }, isPrimaryText), 100);
+
+        segment.mode = CalcMode::PerfectFit;
+        const auto result = calculate (segment);
+        ASSERT_TRUE (result.isPerfectFit);
+        ASSERT_EQ (result.strategies.size(), 2u);
+
+        ResultBoxComponent box;
+        box.setResult (result);
+
+        // Side by side at 966: the right card starts at x 498, its caption row at y 60.
+        const auto wide = paintBox (result, 966, juce::jmax (302, box.getPreferredHeight (966)), "ResultBox_enginePerfectFit");
+        EXPECT_GT (countPixels (wide, { 513, 60, 300, 14 }, isText), 20);
+
+        paintBox (result, 560, box.getPreferredHeight (560), "ResultBox_enginePerfectFitNarrow");
     }
 
     TEST (ResultBoxPainting, PerfectFitWithoutStrategiesShowsOnlyTheHeader)
@@ -265,13 +289,51 @@ namespace
         auto result = perfectFit();
         result.strategies.clear();
 
-        const auto image = paintBox (result, 700, 170, "ResultBox_perfectFitNoStrategies.png");
+        const auto image = paintBox (result, 700, 170, "ResultBox_perfectFitNoStrategies");
         EXPECT_GT (countPixels (image, { 182, 20, 488, 22 }, isText), 50);
         EXPECT_EQ (countPixels (image, { 30, 44, 640, 120 }, isText), 0);
     }
 
+    std::unique_ptr<test::PaintRecorder> recordBox (const CalcResult& result, int width, int height)
+    {
+        ResultBoxComponent box;
+        box.setResult (result);
+        box.setSize (width, height);
+
+        auto recorder = std::make_unique<test::PaintRecorder> (box.getLocalBounds());
+        juce::Graphics g (*recorder);
+        box.paintEntireComponent (g, true);
+        return recorder;
+    }
+
+    TEST (ResultBoxPainting, TextsHaveTheirColoursAndFonts)
+    {
+        // Glyph counts leave out spaces, which draw nothing.
+        const auto ordinaryBox = recordBox (ordinary (2), 966, 302);
+        EXPECT_EQ (test::countGlyphs (*ordinaryBox, 0xffe5ebe6, 14.0f, true, false), 6); // RESULT
+        EXPECT_EQ (test::countGlyphs (*ordinaryBox, 0xffe5ebe6, 34.0f, true, true), 11); // 5 bars 0 beats
+        EXPECT_EQ (test::countGlyphs (*ordinaryBox, 0xebb3bfb7, 14.5f, false, true), 2 * 17); // Line n of the details
+
+        const auto emptyBox = recordBox (CalcResult(), 966, 302);
+        EXPECT_EQ (test::countGlyphs (*emptyBox, 0xffe5ebe6, 34.0f, true, true), 18); // Waiting for input...
+
+        const auto perfectFitBox = recordBox (perfectFit ("Target 10.000 s"), 966, 302);
+        EXPECT_EQ (test::countGlyphs (*perfectFitBox, 0xff8e9b95, 13.0f, true, false), 20); // PERFECT FIT STRATEGIES
+        EXPECT_EQ (test::countGlyphs (*perfectFitBox, 0xffb3bfb7, 14.5f, false, true), 13); // Target 10.000 s
+        EXPECT_EQ (test::countGlyphs (*perfectFitBox, 0xff8b9992, 11.0f, true, false), 9 + 12); // KEEP TEMPO, TEMPO OPTIONS
+        EXPECT_EQ (test::countGlyphs (*perfectFitBox, 0xffe5ebe6, 19.0f, true, true), 2 * 16); // both summaries
+        EXPECT_EQ (test::countGlyphs (*perfectFitBox, 0xf0b3bfb7, 13.25f, false, true), 3 * 11); // Detail line n
+        EXPECT_EQ (test::countGlyphs (*perfectFitBox, 0xffe5ebe6, 34.0f, true, true), 0); // no headline
+
+        // Cards narrower than 360 take the smaller summary font.
+        const auto narrowBox = recordBox (perfectFit(), 400, 400);
+        EXPECT_EQ (test::countGlyphs (*narrowBox, 0xffe5ebe6, 17.0f, true, true), 2 * 16);
+    }
+
     TEST (ResultBoxPainting, StrategyTitleIsShownInCapitals)
     {
+        test::TestTheme theme;
+
         auto paintCard = [] (const juce::String& title)
         {
             auto image = test::backgroundImage (420, 160);
@@ -287,6 +349,7 @@ namespace
 
     TEST (ResultBoxPainting, CardWithNoHeightLeftIsInvisible)
     {
+        test::TestTheme theme;
         auto image = test::backgroundImage (420, 160);
         const auto blank = image.createCopy();
 

@@ -54,9 +54,10 @@ namespace
             return test::snapshotOnBackground (row (index));
         }
 
+        test::TestTheme theme;
         AppState state;
         SegmentListComponent list { state };
-        test::ScopedComponentTheme theme { list };
+        test::ScopedLookAndFeel lookAndFeel { list, theme.lookAndFeel };
     };
 
     /** Chained 0 to 10 s; standalone 2 to 8 s; chained, ending at 5 s before the chain's 10 s. */
@@ -92,7 +93,7 @@ namespace
         EXPECT_TRUE (isGreen (image.getPixelAt (accentBarPixel.x, accentBarPixel.y)));
         EXPECT_TRUE (isGreen (image.getPixelAt (cardBodyPixel.x, cardBodyPixel.y)));
 
-        test::saveArtefact (test::snapshotOnBackground (panel.list), "SegmentList_fresh.png");
+        test::writePng (test::snapshotOnBackground (panel.list), "SegmentList_fresh");
     }
 
     TEST (SegmentList, AddHitPointAndRemoveChangeTheListAndTheRemoveButton)
@@ -269,7 +270,7 @@ namespace
         panel.list.refresh();
         EXPECT_TRUE (isAmber (panel.rowImage (2).getPixelAt (accentBarPixel.x, accentBarPixel.y)));
 
-        test::saveArtefact (test::snapshotOnBackground (panel.list), "SegmentList_threeStates.png");
+        test::writePng (test::snapshotOnBackground (panel.list), "SegmentList_threeStates");
     }
 
     TEST (SegmentListPainting, SelectedRowIsBrighter)
@@ -316,7 +317,165 @@ namespace
         EXPECT_EQ (countPixels (durationRow, rightOfLine, isTextOnGreen), 0);
         EXPECT_GT (countPixels (durationRow, leftOfLine, isTextOnGreen), 10);
 
-        test::saveArtefact (test::snapshotOnBackground (panel.list), "SegmentList_durationInput.png");
+        test::writePng (test::snapshotOnBackground (panel.list), "SegmentList_durationInput");
+    }
+
+    /** The first gradient fill whose bounds match, or nullptr. */
+    const test::PaintRecorder::Fill* gradientFillAt (const test::PaintRecorder& recorder, juce::Rectangle<float> bounds)
+    {
+        for (const auto& fill : recorder.fills)
+            if (fill.fillType.isGradient() && fill.bounds == bounds)
+                return &fill;
+
+        return nullptr;
+    }
+
+    TEST (SegmentListPainting, RowCardAndBarColoursFollowStateAndSelection)
+    {
+        // Colours as the design gives them, 0xAARRGGBB.
+        struct Case
+        {
+            int segment;
+            bool selected;
+            juce::uint32 top, bottom, outline, bar;
+        };
+
+        const Case cases[] = {
+            { 0, true, 0xd11b5a43, 0x94247355, 0xd13a8c6c, 0xeb3a8c6c }, // chained
+            { 0, false, 0x6b1b5a43, 0x38247355, 0x7a3a8c6c, 0x943a8c6c },
+            { 1, true, 0xd1685981, 0x668674a1, 0xc78674a1, 0xeb8674a1 }, // standalone
+            { 1, false, 0x754f4263, 0x38685981, 0x758674a1, 0x948674a1 },
+            { 2, true, 0xccd59d3e, 0x61d2962f, 0xbdd2962f, 0xebd2962f }, // negative
+            { 2, false, 0x52d2962f, 0x2e9b6f22, 0x7ad2962f, 0x94d2962f },
+        };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (c.segment) + (c.selected ? " selected" : " not selected"));
+
+            Panel panel;
+            makeChainedStandaloneAndNegative (panel.state);
+            panel.state.setSelectedIndex (c.selected ? c.segment : (c.segment + 1) % 3);
+            panel.list.refresh();
+
+            auto& row = panel.row (c.segment);
+            test::PaintRecorder recorder (row.getLocalBounds());
+            {
+                juce::Graphics g (recorder);
+                row.paintEntireComponent (g, true);
+            }
+
+            const auto* card = gradientFillAt (recorder, { 2.0f, 2.0f, 284.0f, 56.0f });
+            ASSERT_NE (card, nullptr);
+            EXPECT_EQ (card->fillType.gradient->getColour (0), juce::Colour (c.top));
+            EXPECT_EQ (card->fillType.gradient->getColour (1), juce::Colour (c.bottom));
+            EXPECT_FALSE (recorder.fillsInColour (juce::Colour (c.outline)).empty());
+
+            const auto bars = recorder.fillsInColour (juce::Colour (c.bar));
+            ASSERT_EQ (bars.size(), 1u);
+            EXPECT_EQ (bars[0].bounds, juce::Rectangle<float> (279.0f, 14.0f, 3.0f, 32.0f));
+        }
+    }
+
+    TEST (SegmentListPainting, RowTextsHaveTheirColoursAndFonts)
+    {
+        struct Case
+        {
+            bool durationInput;
+            bool selected;
+            juce::uint32 startColour, durationColour;
+        };
+
+        const Case cases[] = {
+            { false, true, 0xd1e5ebe6, 0xc7b3bfb7 },
+            { false, false, 0xf0b3bfb7, 0xeb7e8d86 },
+            { true, true, 0, 0xc7e5ebe6 },
+            { true, false, 0, 0xff8b9992 },
+        };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (c.durationInput ? "duration input" : "timecode input") + (c.selected ? ", selected" : ""));
+
+            Panel panel;
+            panel.state.addSegment();
+            panel.state.updateSegment (0, [&] (SegmentData& s)
+                                       {
+                                           s.durationInput = c.durationInput;
+                                           s.durationSeconds = 12.5; });
+            panel.state.setSelectedIndex (c.selected ? 0 : 1);
+            panel.list.refresh();
+
+            auto& row = panel.row (0);
+            test::PaintRecorder recorder (row.getLocalBounds());
+            {
+                juce::Graphics g (recorder);
+                row.paintEntireComponent (g, true);
+            }
+
+            EXPECT_EQ (test::countGlyphs (recorder, 0xffe5ebe6, 15.0f, false, false), 8); // Segment 1
+
+            if (c.durationInput)
+            {
+                EXPECT_EQ (test::countGlyphs (recorder, c.durationColour, 13.5f, false, true), 7); // 12.500 s
+            }
+            else
+            {
+                EXPECT_EQ (test::countGlyphs (recorder, c.startColour, 13.25f, false, true), 11); // 00:00:00:00
+                EXPECT_EQ (test::countGlyphs (recorder, c.durationColour, 12.5f, false, true), 7); // 10.000 s
+            }
+        }
+    }
+
+    TEST (SegmentListPainting, ChainToggleColoursFollowChainingAndMouseState)
+    {
+        struct Case
+        {
+            bool chained;
+            juce::Button::ButtonState buttonState;
+            juce::uint32 top, bottom, outline, icon;
+        };
+
+        const Case cases[] = {
+            { true, juce::Button::buttonNormal, 0x2e287558, 0x2e1e6148, 0x8c3a8c6c, 0xffe5ebe6 },
+            { true, juce::Button::buttonOver, 0x3d287558, 0x3d1e6148, 0x8c3a8c6c, 0xffe5ebe6 },
+            { true, juce::Button::buttonDown, 0x3d347d61, 0x3d1e6148, 0x8c3a8c6c, 0xffe5ebe6 },
+            { false, juce::Button::buttonNormal, 0x246a5c83, 0x24584b6d, 0x738674a1, 0xebb3bfb7 },
+            { false, juce::Button::buttonOver, 0x336a5c83, 0x33584b6d, 0x738674a1, 0xebb3bfb7 },
+            { false, juce::Button::buttonDown, 0x3373658a, 0x33584b6d, 0x738674a1, 0xebb3bfb7 },
+        };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (c.chained ? "chained, state " : "standalone, state ") + juce::String ((int) c.buttonState));
+
+            Panel panel;
+            panel.state.updateSegment (0, [&] (SegmentData& s)
+                                       { s.chainedToTimeline = c.chained; });
+            panel.list.refresh();
+
+            auto& toggle = panel.chainToggle (0);
+            EXPECT_EQ (toggle.getBounds(), juce::Rectangle<int> (252, 18, 24, 24));
+            toggle.setState (c.buttonState);
+
+            test::PaintRecorder recorder (toggle.getLocalBounds());
+            {
+                juce::Graphics g (recorder);
+                toggle.paintEntireComponent (g, true);
+            }
+
+            const auto* card = gradientFillAt (recorder, { 0.5f, 0.5f, 23.0f, 23.0f });
+            ASSERT_NE (card, nullptr);
+            EXPECT_EQ (card->fillType.gradient->getColour (0), juce::Colour (c.top));
+            EXPECT_EQ (card->fillType.gradient->getColour (1), juce::Colour (c.bottom));
+            EXPECT_FALSE (recorder.fillsInColour (juce::Colour (c.outline)).empty());
+
+            // The two links, stroked in the icon colour around the button's centre.
+            const auto links = recorder.fillsInColour (juce::Colour (c.icon));
+            ASSERT_EQ (links.size(), 2u);
+            EXPECT_LT (links[0].bounds.getCentreX(), 12.0f);
+            EXPECT_GT (links[1].bounds.getCentreX(), 12.0f);
+        }
     }
 
     TEST (SegmentListRows, RowsAreReusedAndRowsOutsideTheListPaintNoCard)

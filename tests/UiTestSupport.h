@@ -1,50 +1,49 @@
 #pragma once
 
-#include "theme/AppLookAndFeel.h"
+#include "TestHelpers.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
 
-/** Helpers for testing painted components without a window: the theme, snapshots on the
-    window's background, pixel counting, PNG artefacts and synthetic mouse events.
+/** Helpers for the component tests, on top of the theme's test helpers: the look-and-feel on one
+    component, snapshots on the window's background, pixel counting and synthetic mouse events.
 */
 namespace spanmark::test
 {
-/** Installs Spanmark's look-and-feel on one component for the life of this object, as the
-    main component does for its children in the app.
+/** Gives a component a look-and-feel (the test theme's) for the life of this object, as the main
+    component does for its children in the app.
 */
-class ScopedComponentTheme final
+class ScopedLookAndFeel final
 {
 public:
-    explicit ScopedComponentTheme (juce::Component& c)
+    ScopedLookAndFeel (juce::Component& c, juce::LookAndFeel& lookAndFeel)
         : component (c)
     {
         component.setLookAndFeel (&lookAndFeel);
     }
 
-    ~ScopedComponentTheme()
+    ~ScopedLookAndFeel()
     {
         component.setLookAndFeel (nullptr);
     }
 
 private:
     juce::Component& component;
-    theme::AppLookAndFeel lookAndFeel;
 
-    JUCE_DECLARE_NON_COPYABLE (ScopedComponentTheme)
+    JUCE_DECLARE_NON_COPYABLE (ScopedLookAndFeel)
 };
 
 /** The component as it looks in the window: its snapshot over the window background. */
 inline juce::Image snapshotOnBackground (juce::Component& component)
 {
-    const auto snapshot = component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
+    const auto image = snapshot (component);
 
-    juce::Image image (juce::Image::ARGB, juce::jmax (1, component.getWidth()), juce::jmax (1, component.getHeight()), true);
-    juce::Graphics g (image);
+    juce::Image result (juce::Image::ARGB, juce::jmax (1, image.getWidth()), juce::jmax (1, image.getHeight()), true);
+    juce::Graphics g (result);
     g.fillAll (theme::palette::background);
-    g.drawImageAt (snapshot, 0, 0);
-    return image;
+    g.drawImageAt (image, 0, 0);
+    return result;
 }
 
 /** An image of the given size filled with the window background. */
@@ -54,22 +53,6 @@ inline juce::Image backgroundImage (int width, int height)
     juce::Graphics g (image);
     g.fillAll (theme::palette::background);
     return image;
-}
-
-/** Writes an image into the test output folder so that a person can look at it. */
-inline void saveArtefact (const juce::Image& image, const juce::String& fileName)
-{
-    const auto folder = juce::File (SPANMARK_TEST_OUTPUT_DIR);
-    folder.createDirectory();
-
-    const auto file = folder.getChildFile (fileName);
-    file.deleteFile();
-
-    juce::FileOutputStream stream (file);
-    juce::PNGImageFormat png;
-
-    if (stream.openedOk())
-        png.writeImageToStream (image, stream);
 }
 
 /** The number of pixels within an area of the image that pass a test. */
@@ -134,6 +117,22 @@ inline bool sameImages (const juce::Image& a, const juce::Image& b)
                 return false;
 
     return true;
+}
+
+/** The number of glyphs a recorder saw in a colour, at a font height, bold or not, in the
+    monospaced family or the default sans-serif one. Spaces draw no glyph.
+*/
+inline int countGlyphs (const PaintRecorder& recorder, juce::uint32 colour, float height, bool bold, bool mono)
+{
+    const auto family = mono ? juce::String (theme::compat::monoFamilyName) : juce::Font::getDefaultSansSerifFontName();
+    auto count = 0;
+
+    for (const auto& glyph : recorder.glyphs)
+        if (glyph.colour == juce::Colour (colour) && juce::approximatelyEqual (glyph.font.getHeight(), height)
+            && glyph.font.isBold() == bold && glyph.font.getTypefaceName() == family)
+            ++count;
+
+    return count;
 }
 
 /** A left-button mouse event at a position in the component, as JUCE would deliver it. */

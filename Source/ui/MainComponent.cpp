@@ -149,8 +149,8 @@ namespace
         y = topY to bottomColour at y = bottomY (clamped beyond them).
 
         Every row of a vertical gradient is one colour, so it is drawn as bands of solid colour,
-        one per run of rows that come out the same: the pixels are those of a gradient fill,
-        at a fraction of the cost of the renderer's per-pixel gradient for a window-sized area.
+        one per run of rows that come out the same: the pixels are within one level of the
+        renderer's own gradient fill, at a fraction of its per-pixel cost for a window-sized area.
     */
     void fillVerticalGradient (juce::Graphics& g,
                                juce::Rectangle<int> area,

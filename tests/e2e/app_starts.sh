@@ -22,8 +22,8 @@ driver_pid=""
 
 cleanup()
 {
-    [ -n "$driver_pid" ] && kill "$driver_pid" 2> /dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null || true
+    if [ -n "$driver_pid" ]; then kill "$driver_pid" 2> /dev/null || true; fi
+    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2> /dev/null || true; fi
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -48,7 +48,8 @@ start_screen()
     done
 
     [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    export DISPLAY=":$(head -n 1 "$work/display")"
+    DISPLAY=":$(head -n 1 "$work/display")"
+    export DISPLAY
 }
 
 stop_screen()
@@ -64,15 +65,20 @@ pixel()
     /usr/bin/convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
 }
 
-# check_screen <screen w> <screen h> <window w> <window h>
+# check_screen <screen w> <screen h> <window w> <window h> [font folder]
 check_screen()
 {
-    local screen_w="$1" screen_h="$2" want_w="$3" want_h="$4"
+    local screen_w="$1" screen_h="$2" want_w="$3" want_h="$4" fonts="${5:-}"
     local name="app_${screen_w}x${screen_h}"
 
     start_screen "$screen_w" "$screen_h"
 
-    "$driver" launch Spanmark 60 "$app" > "$work/driver.out" 2> "$work/driver.err" &
+    if [ -n "$fonts" ]; then
+        JUCE_FONT_PATH="$fonts" "$driver" launch Spanmark 60 "$app" > "$work/driver.out" 2> "$work/driver.err" &
+    else
+        "$driver" launch Spanmark 60 "$app" > "$work/driver.out" 2> "$work/driver.err" &
+    fi
+
     driver_pid=$!
 
     local line=""
@@ -88,12 +94,14 @@ check_screen()
     local window x y w h
     read -r _ window x y w h _ <<< "$line"
 
-    [ "$w" = "$want_w" ] && [ "$h" = "$want_h" ] \
-        || fail "window is ${w}x${h} on ${screen_w}x${screen_h}, expected ${want_w}x${want_h}"
+    if [ "$w" != "$want_w" ] || [ "$h" != "$want_h" ]; then
+        fail "window is ${w}x${h} on ${screen_w}x${screen_h}, expected ${want_w}x${want_h}"
+    fi
 
     # Centred on the screen (a window wider than the screen overhangs both sides equally).
-    [ "$x" = "$(((screen_w - want_w) / 2))" ] && [ "$y" = "$(((screen_h - want_h) / 2))" ] \
-        || fail "window is at $x,$y on ${screen_w}x${screen_h}, not centred"
+    if [ "$x" != "$(((screen_w - want_w) / 2))" ] || [ "$y" != "$(((screen_h - want_h) / 2))" ]; then
+        fail "window is at $x,$y on ${screen_w}x${screen_h}, not centred"
+    fi
 
     [ "$(xdotool search --name '^Spanmark$' | wc -l)" = "1" ] || fail "expected exactly one window titled Spanmark"
 
@@ -132,4 +140,7 @@ check_screen()
 }
 
 check_screen 1920 1080 1280 920
-check_screen 1024 768 1100 720
+
+# The narrow screen also runs without system fonts: the window draws with its embedded fonts.
+mkdir -p "$work/no-fonts"
+check_screen 1024 768 1100 720 "$work/no-fonts"
