@@ -25,7 +25,7 @@ done
 
 work="$(mktemp -d)"
 
-# shellcheck source=installed_app.sh
+# shellcheck source=installed_app.sh source-path=SCRIPTDIR
 source "$(dirname "${BASH_SOURCE[0]}")/installed_app.sh"
 
 cleanup()
@@ -55,7 +55,9 @@ for file in lib/spanmark/Spanmark \
     [ -f "$prefix/$file" ] || fail "cmake --install did not install $file"
 done
 
-[ -x "$prefix/lib/spanmark/Spanmark" ] && [ -x "$prefix/bin/spanmark" ] || fail "the program or its command is not executable"
+if [ ! -x "$prefix/lib/spanmark/Spanmark" ] || [ ! -x "$prefix/bin/spanmark" ]; then
+    fail "the program or its command is not executable"
+fi
 
 # Each icon is the size its folder says.
 if [ -x /usr/bin/identify ]; then

@@ -5,6 +5,7 @@
 # The sourcing script sets `work` (a scratch folder it removes), `driver` (spanmark_x11_driver)
 # and `out` (a folder for screenshots), defines `fail`, and calls `stop_installed_app` from its
 # EXIT trap.
+# shellcheck shell=bash disable=SC2154 # work, driver and out come from the sourcing script
 
 xvfb_pid=""
 driver_pid=""
@@ -49,7 +50,8 @@ start_screen()
     done
 
     [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    export DISPLAY=":$(head -n 1 "$work/display")"
+    DISPLAY=":$(head -n 1 "$work/display")"
+    export DISPLAY
 }
 
 # make_fake_xdg_open: $work/fake-bin/xdg-open appends each argument it gets to $work/opened.
@@ -88,7 +90,14 @@ launch_installed()
         sleep 0.1
     done
 
-    [ -n "$line" ] || fail "spanmark showed no window within 60 s: $(cat "$work/driver.err")"
+    if [ -z "$line" ]; then
+        if kill -0 "$driver_pid" 2> /dev/null; then
+            fail "spanmark showed no window within 60 s"
+        fi
+
+        fail "spanmark ended before showing a window: $(cat "$work/driver.err")"
+    fi
+    # shellcheck disable=SC2034 # app_width is for the calling test to report
     read -r _ app_window app_x app_y app_width app_height _ <<< "$line"
 
     # The window's class lets a desktop match it to the menu entry (StartupWMClass).

@@ -42,7 +42,7 @@ done
 work="$(mktemp -d)"
 installed=""
 
-# shellcheck source=installed_app.sh
+# shellcheck source=installed_app.sh source-path=SCRIPTDIR
 source "$(dirname "${BASH_SOURCE[0]}")/installed_app.sh"
 
 # Runs dpkg, waiting up to 10 minutes while another program (apt, another test) holds its lock.
@@ -149,7 +149,9 @@ for file in /usr/lib/spanmark/Spanmark \
     [ -f "$file" ] || fail "$file is not on the machine after installing"
 done
 
-[ -x /usr/lib/spanmark/Spanmark ] && [ -x /usr/bin/spanmark ] || fail "the program or its command is not executable"
+if [ ! -x /usr/lib/spanmark/Spanmark ] || [ ! -x /usr/bin/spanmark ]; then
+    fail "the program or its command is not executable"
+fi
 
 #===================================================================================================
 # Run it the way the menu entry does, and ask for Help.
