@@ -303,6 +303,69 @@ namespace
         EXPECT_EQ (controls.timeDifference.getText(), "15.000 s");
     }
 
+    /** Two segments, the second at 90 BPM, the first selected and shown. */
+    void makeTwoSegments (MainComponent& main)
+    {
+        main.getAppState().addSegment();
+        edit (main, [] (SegmentData& s)
+              { s.tempoBpm = 90.0; });
+        main.getAppState().setSelectedIndex (0);
+        settle (main);
+    }
+
+    double tempoOf (MainComponent& main, int index)
+    {
+        return main.getAppState().getSegments()[(size_t) index].tempoBpm;
+    }
+
+    // A click on another row takes the focus from the editor on mouse-down and selects the row on
+    // mouse-up; when both are handled in one go, the editor's posted messages come after it.
+    TEST (MainComponentEditing, AnEditCompletedAfterAnotherRowWasSelectedDoesNotChangeThatSegment)
+    {
+        MainComponent main;
+        MainComponentControls controls (main);
+        OnDesktop desktop (main);
+        makeTwoSegments (main);
+
+        const auto focused = desktop.focus (controls.tempoEditor);
+        typeOver (controls.tempoEditor, "150");
+        settle (main);
+        ASSERT_EQ (tempoOf (main, 0), 150.0);
+
+        controls.tempoEditor.insertTextAtCaret ("5");
+
+        if (focused)
+            controls.segmentList.grabKeyboardFocus();
+        else
+            controls.tempoEditor.focusLost (juce::Component::focusChangedByMouseClick);
+
+        main.getAppState().setSelectedIndex (1);
+        settle (main);
+
+        // The late keystroke and the completion are dropped; the new row shows its own tempo.
+        EXPECT_EQ (tempoOf (main, 0), 150.0);
+        EXPECT_EQ (tempoOf (main, 1), 90.0);
+        EXPECT_EQ (controls.tempoEditor.getText(), "90.000");
+        EXPECT_EQ (controls.shownResult().headline, "0 Bars + 0.00 Beats");
+    }
+
+    TEST (MainComponentSteppers, AnArrowClickedRightAfterAnotherRowWasSelectedStepsThatRowsValue)
+    {
+        MainComponent main;
+        MainComponentControls controls (main);
+        makeTwoSegments (main);
+        ASSERT_EQ (controls.tempoEditor.getText(), "120.000");
+
+        // The row's selection is not shown yet when the arrow fires on its mouse-down.
+        main.getAppState().setSelectedIndex (1);
+        test::clickCentre (controls.tempoUp);
+        settle (main);
+
+        EXPECT_EQ (tempoOf (main, 0), 120.0);
+        EXPECT_EQ (tempoOf (main, 1), 91.0);
+        EXPECT_EQ (controls.tempoEditor.getText(), "91.000");
+    }
+
     //==============================================================================
     struct StepCase
     {

@@ -78,9 +78,15 @@ private:
     void exportCsv();
     void refreshFromState();
     void updateEnabledStates (const SegmentData& segment);
+    bool showsSelectedSegment() const;
+    void catchUpWithSelection();
 
     //==============================================================================
     bool updatingFromState = false;
+
+    // The selection and list length the controls were last filled from.
+    int shownSegmentIndex = 0;
+    size_t shownSegmentCount = 0;
 
     AppState appState;
     theme::AppLookAndFeel appLookAndFeel;

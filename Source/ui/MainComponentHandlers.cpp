@@ -145,11 +145,17 @@ void MainComponent::installCallbacks()
 // While the user types, the text goes to the segment as it stands, so the result follows every
 // keystroke; the editor itself is rewritten only when the edit is completed (Return or focus
 // loss), and the refresh leaves a focused editor alone.
+//
+// JUCE delivers an editor's text change, Return and focus loss as posted messages. A click that
+// takes the focus and selects another row can be handled before them, and the editor's text
+// then belongs to a segment that is no longer selected: such a late message is dropped (what was
+// typed had already been stored, keystroke by keystroke) rather than stored into the newly
+// selected segment.
 void MainComponent::bindTimecodeEditor (juce::TextEditor& editor, juce::String SegmentData::*field)
 {
     editor.onTextChange = [this, &editor, field]
     {
-        if (updatingFromState)
+        if (updatingFromState || ! showsSelectedSegment())
             return;
 
         appState.updateSelectedSegment ([field, text = sanitiseTimecodeText (editor.getText())] (SegmentData& segment)
@@ -158,7 +164,7 @@ void MainComponent::bindTimecodeEditor (juce::TextEditor& editor, juce::String S
 
     editor.onReturnKey = [this, &editor, field]
     {
-        if (! updatingFromState)
+        if (! updatingFromState && showsSelectedSegment())
             commitTimecodeEditor (editor, field);
     };
 
@@ -169,7 +175,7 @@ void MainComponent::bindDecimalEditor (juce::TextEditor& editor, double SegmentD
 {
     editor.onTextChange = [this, &editor, field]
     {
-        if (updatingFromState)
+        if (updatingFromState || ! showsSelectedSegment())
             return;
 
         const auto text = editor.getText().trim();
@@ -184,7 +190,7 @@ void MainComponent::bindDecimalEditor (juce::TextEditor& editor, double SegmentD
 
     editor.onReturnKey = [this, &editor, field]
     {
-        if (! updatingFromState)
+        if (! updatingFromState && showsSelectedSegment())
             commitDecimalEditor (editor, field);
     };
 
@@ -195,7 +201,7 @@ void MainComponent::bindIntegerEditor (juce::TextEditor& editor, int SegmentData
 {
     editor.onTextChange = [this, &editor, field, minimum]
     {
-        if (updatingFromState)
+        if (updatingFromState || ! showsSelectedSegment())
             return;
 
         appState.updateSelectedSegment ([field, value = juce::jmax (minimum, readWholeNumber (editor.getText()))] (SegmentData& segment)
@@ -204,7 +210,7 @@ void MainComponent::bindIntegerEditor (juce::TextEditor& editor, int SegmentData
 
     editor.onReturnKey = [this, &editor, field, minimum]
     {
-        if (! updatingFromState)
+        if (! updatingFromState && showsSelectedSegment())
             commitIntegerEditor (editor, field, minimum);
     };
 
@@ -239,6 +245,19 @@ void MainComponent::commitIntegerEditor (juce::TextEditor& editor, int SegmentDa
     editor.setText (juce::String (value), false);
 }
 
+bool MainComponent::showsSelectedSegment() const
+{
+    return appState.getSelectedIndex() == shownSegmentIndex && appState.getSegments().size() == shownSegmentCount;
+}
+
+void MainComponent::catchUpWithSelection()
+{
+    // A step reads its editor: when the selection moved since the last refresh (a row clicked
+    // just before the arrow), refresh first so that the editor shows the selected segment.
+    if (! showsSelectedSegment())
+        appState.dispatchPendingMessages();
+}
+
 //==============================================================================
 // A step starts from what the editor shows, so a number typed but not yet completed is the
 // base. The arrows never take the focus, and the editor's text is kept in line here.
@@ -246,6 +265,8 @@ void MainComponent::stepTempo (double delta)
 {
     if (updatingFromState)
         return;
+
+    catchUpWithSelection();
 
     const auto text = tempoEditor.getText().trim();
     const auto base = text.isEmpty() ? appState.getSelectedSegment().tempoBpm : readDecimalNumber (text);
@@ -260,6 +281,8 @@ void MainComponent::stepBars (int delta)
 {
     if (updatingFromState)
         return;
+
+    catchUpWithSelection();
 
     const auto text = barsEditor.getText().trim();
     const auto base = text.isEmpty() ? appState.getSelectedSegment().bars : readWholeNumber (text);
@@ -336,6 +359,8 @@ void MainComponent::changeListenerCallback (juce::ChangeBroadcaster* source)
 void MainComponent::refreshFromState()
 {
     const auto& segment = appState.getSelectedSegment();
+    shownSegmentIndex = appState.getSelectedIndex();
+    shownSegmentCount = appState.getSegments().size();
 
     // The writes below must not come back as edits.
     updatingFromState = true;

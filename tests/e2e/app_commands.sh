@@ -3,7 +3,8 @@
 # window manager. A tempo is typed and committed with Return; Copy Result puts exactly the
 # program's result text on the clipboard; Add Hit Point adds a second block to it; Export CSV
 # opens the save dialog, a second click replaces a dialog still open, and the file saved through
-# it holds exactly the expected bytes; Help hands the manual beside the app to xdg-open (a
+# it holds exactly the expected bytes (including a tempo typed for one segment and left by a
+# click on another row: it stays with the segment it was typed for); Help hands the manual beside the app to xdg-open (a
 # stand-in first on PATH); closing the window while a save dialog is open ends the app cleanly.
 #
 #   app_commands.sh <app> <x11-driver> <expected-texts-tool> <output-folder>
@@ -28,8 +29,14 @@ driver_pid=""
 
 cleanup()
 {
-    [ -n "$driver_pid" ] && kill "$driver_pid" 2> /dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null || true
+    if [ -n "$driver_pid" ]; then
+        kill "$driver_pid" 2> /dev/null || true
+    fi
+
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2> /dev/null || true
+    fi
+
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -78,7 +85,8 @@ chmod +x "$work/bin/xdg-open"
 Xvfb -displayfd 3 -screen 0 1920x908x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
 xvfb_pid=$!
 wait_for 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n 1 "$work/display")"
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY
 
 HOME="$home" PATH="$work/bin:$PATH" NO_AT_BRIDGE=1 \
     "$driver" launch Spanmark 120 "$app" > "$work/driver.out" 2> "$work/driver.err" &
@@ -86,7 +94,9 @@ driver_pid=$!
 
 wait_for 60 grep -q '^window ' "$work/driver.out" || fail "no window: $(cat "$work/driver.err")"
 read -r _ window wx wy ww wh _ <<< "$(grep '^window ' "$work/driver.out")"
-[ "$ww" = 1280 ] && [ "$wh" = 860 ] || fail "the window is ${ww}x${wh}, expected 1280x860"
+if [ "$ww" != 1280 ] || [ "$wh" != 860 ]; then
+    fail "the window is ${ww}x${wh}, expected 1280x860"
+fi
 
 # Clicks at a point given in window coordinates (the main component fills the window).
 click_at()
@@ -100,6 +110,7 @@ copy_result=(475 808)
 export_csv=(609 808)
 help_button=(743 808)
 add_hit_point=(139 788)
+first_row=(100 185)
 
 # Without a window manager the first paint can wait for the pointer to move over the window.
 painted()
@@ -120,7 +131,7 @@ xdotool key ctrl+a
 xdotool type --delay 30 "96"
 xdotool key Return
 
-"$expected_tool" 96 0 results "$work/expected_one.txt"
+"$expected_tool" results "$work/expected_one.txt" 96
 # Copy Result, then the clipboard must hold exactly the given file's bytes. Retried, because the
 # click may be handled before the typed text it follows.
 copy_gives()
@@ -136,12 +147,21 @@ $(diff "$work/expected_one.txt" "$work/clipboard.txt" || true)"
 
 # --- Add a hit point: the results now have two blocks.
 click_at "${add_hit_point[@]}"
-"$expected_tool" 96 1 results "$work/expected_two.txt"
+"$expected_tool" results "$work/expected_two.txt" 96 96
 
 wait_for 10 copy_gives "$work/expected_two.txt" \
     || fail "after Add Hit Point, Copy Result did not give two segments' results:
 $(diff "$work/expected_two.txt" "$work/clipboard.txt" || true)"
 screenshot app_commands_two_segments
+
+# --- Type a tempo for the new segment without completing it, then click the first segment's
+# row: the typed tempo stays with the second segment, and the first keeps its own.
+click_at "${tempo_editor[@]}"
+xdotool key ctrl+a
+xdotool type --delay 30 "150"
+sleep 0.5
+click_at "${first_row[@]}"
+sleep 0.5
 
 # --- Export CSV: a save dialog opens; a second click replaces it with a new one.
 dialogs()
@@ -197,7 +217,7 @@ xdotool key Return
 wait_for 30 test -s "$work/saved/cues.csv" || fail "the export wrote no cues.csv (saved: $(ls -A "$work/saved"))"
 wait_for 10 no_dialog || fail "the save dialog did not close"
 
-"$expected_tool" 96 1 csv "$work/expected.csv"
+"$expected_tool" csv "$work/expected.csv" 96 150
 cmp "$work/expected.csv" "$work/saved/cues.csv" \
     || fail "the exported file differs from the expected document:
 $(diff "$work/expected.csv" "$work/saved/cues.csv" | cat -A || true)"
