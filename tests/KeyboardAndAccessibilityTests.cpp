@@ -541,17 +541,15 @@ namespace
         if (! test::hasDisplay())
             GTEST_SKIP() << "no display to put a window on";
 
-        CalcMode reported = CalcMode::BarsBeats;
-        ModeSelectorComponent selector ([&reported] (CalcMode mode)
-                                        { reported = mode; });
-        selector.setSize (600, 62);
-        OnDesktop window (selector);
+        MainComponent main;
+        MainComponentControls controls (main);
+        OnDesktop window (main);
 
-        const auto checkedModes = [&selector]
+        const auto checkedModes = [&controls]
         {
             juce::StringArray checked;
 
-            for (auto* child : selector.getChildren())
+            for (auto* child : controls.modeSelector.getChildren())
                 if (auto* button = dynamic_cast<juce::Button*> (child))
                 {
                     auto* handler = button->getAccessibilityHandler();
@@ -573,18 +571,22 @@ namespace
 
         EXPECT_EQ (checkedModes(), juce::StringArray ("Bars / Beats"));
 
-        selector.setMode (CalcMode::Duration);
+        // The selected segment's mode, when the session changes it.
+        main.getAppState().updateSelectedSegment ([] (SegmentData& segment)
+                                                  { segment.mode = CalcMode::Duration; });
+        settle (main);
         EXPECT_EQ (checkedModes(), juce::StringArray ("Duration"));
 
-        // A click checks the clicked mode at once, before the owner sets it.
-        auto* perfectFit = test::findDescendantAs<juce::Button> (selector, "Perfect Fit");
+        // A click checks the clicked mode and stores it.
+        auto* perfectFit = test::findDescendantAs<juce::Button> (controls.modeSelector, "Perfect Fit");
         ASSERT_NE (perfectFit, nullptr);
         perfectFit->triggerClick();
-        test::dispatchPendingMessages();
-        EXPECT_EQ (reported, CalcMode::PerfectFit);
+        settle (main);
+        EXPECT_EQ (controls.selected().mode, CalcMode::PerfectFit);
         EXPECT_EQ (checkedModes(), juce::StringArray ("Perfect Fit"));
 
-        selector.setMode (static_cast<CalcMode> (7));
+        // A mode outside the four checks none.
+        dynamic_cast<ModeSelectorComponent&> (controls.modeSelector).setMode (static_cast<CalcMode> (7));
         EXPECT_TRUE (checkedModes().isEmpty());
     }
 
