@@ -79,8 +79,11 @@ cleanup()
 trap cleanup EXIT
 
 # One run at a time on a machine: the package is installed system-wide.
-exec 9> /run/lock/spanmark-package-test.lock
-flock -w 600 9 || fail "another run of this test has held /run/lock/spanmark-package-test.lock for 10 minutes"
+lock_dir=/run/lock
+[ -d "$lock_dir" ] || lock_dir=/tmp
+lock="$lock_dir/spanmark-package-test.lock"
+exec 9> "$lock"
+flock -w 600 9 || fail "another run of this test has held $lock for 10 minutes"
 
 case "$(package_status)" in
     "" | "un "*) ;;
