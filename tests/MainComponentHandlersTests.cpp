@@ -319,8 +319,9 @@ namespace
     }
 
     // A click on another row takes the focus from the editor on mouse-down and selects the row on
-    // mouse-up; when both are handled in one go, the editor's posted messages come after it.
-    TEST (MainComponentEditing, AnEditCompletedAfterAnotherRowWasSelectedDoesNotChangeThatSegment)
+    // mouse-up; when keys and the click are handled in one go, the editor's posted messages (the
+    // last keystroke, the focus loss) come after the selection.
+    TEST (MainComponentEditing, EditorMessagesArrivingAfterAnotherRowWasSelectedGoToTheSegmentTypedFor)
     {
         MainComponent main;
         MainComponentControls controls (main);
@@ -332,7 +333,8 @@ namespace
         settle (main);
         ASSERT_EQ (tempoOf (main, 0), 150.0);
 
-        controls.tempoEditor.insertTextAtCaret ("5");
+        // One more keystroke, whose text change is still to be delivered.
+        typeOver (controls.tempoEditor, "1505");
 
         if (focused)
             controls.segmentList.grabKeyboardFocus();
@@ -342,11 +344,28 @@ namespace
         main.getAppState().setSelectedIndex (1);
         settle (main);
 
-        // The late keystroke and the completion are dropped; the new row shows its own tempo.
-        EXPECT_EQ (tempoOf (main, 0), 150.0);
+        EXPECT_EQ (tempoOf (main, 0), 1505.0);
         EXPECT_EQ (tempoOf (main, 1), 90.0);
         EXPECT_EQ (controls.tempoEditor.getText(), "90.000");
         EXPECT_EQ (controls.shownResult().headline, "0 Bars + 0.00 Beats");
+    }
+
+    TEST (MainComponentEditing, EditorMessagesArrivingAfterTheirSegmentWasRemovedAreDropped)
+    {
+        MainComponent main;
+        MainComponentControls controls (main);
+        makeTwoSegments (main);
+
+        // Typed into the first segment's end, then Remove clicked before the text change arrives:
+        // the second segment (now the first) keeps its end.
+        typeOver (controls.endEditor, "00:00:04:00");
+        pressReturn (controls.endEditor);
+        main.getAppState().removeSelectedSegment();
+        settle (main);
+
+        ASSERT_EQ (main.getAppState().getSegments().size(), (size_t) 1);
+        EXPECT_EQ (controls.selected().endTimecode, "00:00:10:00");
+        EXPECT_EQ (controls.endEditor.getText(), "00:00:10:00");
     }
 
     TEST (MainComponentSteppers, AnArrowClickedRightAfterAnotherRowWasSelectedStepsThatRowsValue)

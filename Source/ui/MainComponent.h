@@ -79,6 +79,9 @@ private:
     void refreshFromState();
     void updateEnabledStates (const SegmentData& segment);
     bool showsSelectedSegment() const;
+    bool editorsShowASegment() const;
+    const SegmentData& shownSegment() const;
+    void updateShownSegment (const std::function<void (SegmentData&)>& edit);
     void catchUpWithSelection();
 
     //==============================================================================

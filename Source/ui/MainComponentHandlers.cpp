@@ -147,24 +147,23 @@ void MainComponent::installCallbacks()
 // loss), and the refresh leaves a focused editor alone.
 //
 // JUCE delivers an editor's text change, Return and focus loss as posted messages. A click that
-// takes the focus and selects another row can be handled before them, and the editor's text
-// then belongs to a segment that is no longer selected: such a late message is dropped (what was
-// typed had already been stored, keystroke by keystroke) rather than stored into the newly
-// selected segment.
+// takes the focus and selects another row can be handled before them (keys and clicks that
+// arrive together are), so an editor's edit goes to the segment the editors show, the selected
+// one as of the last refresh, and never to a row selected since then.
 void MainComponent::bindTimecodeEditor (juce::TextEditor& editor, juce::String SegmentData::*field)
 {
     editor.onTextChange = [this, &editor, field]
     {
-        if (updatingFromState || ! showsSelectedSegment())
+        if (updatingFromState || ! editorsShowASegment())
             return;
 
-        appState.updateSelectedSegment ([field, text = sanitiseTimecodeText (editor.getText())] (SegmentData& segment)
-                                        { segment.*field = text; });
+        updateShownSegment ([field, text = sanitiseTimecodeText (editor.getText())] (SegmentData& segment)
+                            { segment.*field = text; });
     };
 
     editor.onReturnKey = [this, &editor, field]
     {
-        if (! updatingFromState && showsSelectedSegment())
+        if (! updatingFromState && editorsShowASegment())
             commitTimecodeEditor (editor, field);
     };
 
@@ -175,7 +174,7 @@ void MainComponent::bindDecimalEditor (juce::TextEditor& editor, double SegmentD
 {
     editor.onTextChange = [this, &editor, field]
     {
-        if (updatingFromState || ! showsSelectedSegment())
+        if (updatingFromState || ! editorsShowASegment())
             return;
 
         const auto text = editor.getText().trim();
@@ -184,13 +183,13 @@ void MainComponent::bindDecimalEditor (juce::TextEditor& editor, double SegmentD
         if (text == ".")
             return;
 
-        appState.updateSelectedSegment ([field, value = readDecimalNumber (text)] (SegmentData& segment)
-                                        { segment.*field = value; });
+        updateShownSegment ([field, value = readDecimalNumber (text)] (SegmentData& segment)
+                            { segment.*field = value; });
     };
 
     editor.onReturnKey = [this, &editor, field]
     {
-        if (! updatingFromState && showsSelectedSegment())
+        if (! updatingFromState && editorsShowASegment())
             commitDecimalEditor (editor, field);
     };
 
@@ -201,16 +200,16 @@ void MainComponent::bindIntegerEditor (juce::TextEditor& editor, int SegmentData
 {
     editor.onTextChange = [this, &editor, field, minimum]
     {
-        if (updatingFromState || ! showsSelectedSegment())
+        if (updatingFromState || ! editorsShowASegment())
             return;
 
-        appState.updateSelectedSegment ([field, value = juce::jmax (minimum, readWholeNumber (editor.getText()))] (SegmentData& segment)
-                                        { segment.*field = value; });
+        updateShownSegment ([field, value = juce::jmax (minimum, readWholeNumber (editor.getText()))] (SegmentData& segment)
+                            { segment.*field = value; });
     };
 
     editor.onReturnKey = [this, &editor, field, minimum]
     {
-        if (! updatingFromState && showsSelectedSegment())
+        if (! updatingFromState && editorsShowASegment())
             commitIntegerEditor (editor, field, minimum);
     };
 
@@ -219,11 +218,11 @@ void MainComponent::bindIntegerEditor (juce::TextEditor& editor, int SegmentData
 
 void MainComponent::commitTimecodeEditor (juce::TextEditor& editor, juce::String SegmentData::*field)
 {
-    const auto rate = findFrameRate (appState.getSelectedSegment().frameRateLabel);
+    const auto rate = findFrameRate (shownSegment().frameRateLabel);
     const auto text = normaliseTimecode (editor.getText(), rate);
 
-    appState.updateSelectedSegment ([field, text] (SegmentData& segment)
-                                    { segment.*field = text; });
+    updateShownSegment ([field, text] (SegmentData& segment)
+                        { segment.*field = text; });
     editor.setText (text, false);
 }
 
@@ -231,8 +230,8 @@ void MainComponent::commitDecimalEditor (juce::TextEditor& editor, double Segmen
 {
     const auto value = readDecimalNumber (editor.getText());
 
-    appState.updateSelectedSegment ([field, value] (SegmentData& segment)
-                                    { segment.*field = value; });
+    updateShownSegment ([field, value] (SegmentData& segment)
+                        { segment.*field = value; });
     editor.setText (decimalText (value), false);
 }
 
@@ -240,14 +239,32 @@ void MainComponent::commitIntegerEditor (juce::TextEditor& editor, int SegmentDa
 {
     const auto value = juce::jmax (minimum, readWholeNumber (editor.getText()));
 
-    appState.updateSelectedSegment ([field, value] (SegmentData& segment)
-                                    { segment.*field = value; });
+    updateShownSegment ([field, value] (SegmentData& segment)
+                        { segment.*field = value; });
     editor.setText (juce::String (value), false);
 }
 
 bool MainComponent::showsSelectedSegment() const
 {
     return appState.getSelectedIndex() == shownSegmentIndex && appState.getSegments().size() == shownSegmentCount;
+}
+
+bool MainComponent::editorsShowASegment() const
+{
+    // Rows are only ever appended or removed: while none was removed, the segment the editors
+    // were filled from is still at its index. After a removal it may be gone.
+    return appState.getSegments().size() >= shownSegmentCount;
+}
+
+const SegmentData& MainComponent::shownSegment() const
+{
+    return appState.getSegments()[juce::jlimit<size_t> (0, appState.getSegments().size() - 1, (size_t) shownSegmentIndex)];
+}
+
+void MainComponent::updateShownSegment (const std::function<void (SegmentData&)>& edit)
+{
+    if (editorsShowASegment())
+        appState.updateSegment (shownSegmentIndex, edit);
 }
 
 void MainComponent::catchUpWithSelection()
