@@ -12,7 +12,9 @@ packages=(
     # tests and benchmarks
     libgtest-dev libbenchmark-dev libavutil-dev
     # GUI and end-to-end tests under a virtual display
-    xvfb xauth xdotool x11-apps imagemagick xclip zenity xdg-utils
+    xvfb xauth xdotool x11-apps imagemagick xclip zenity xdg-utils procps
+    # the Debian package (dpkg-shlibdeps, file) and the checks of it and of the installed files
+    dpkg-dev file lintian desktop-file-utils appstream
 )
 
 missing=()

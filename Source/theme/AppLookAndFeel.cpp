@@ -58,6 +58,9 @@ void AppLookAndFeel::drawButtonBackground (juce::Graphics& g,
         g.setColour (palette::accent.withAlpha ((juce::uint8) (shouldDrawButtonAsHighlighted ? 71 : 46)));
         g.drawRoundedRectangle (1.5f, 1.5f, juce::jmax (w - 2.0f, 0.0f), juce::jmax (h - 2.0f, 0.0f), 6.5f, 1.3f);
     }
+
+    if (button.hasKeyboardFocus (false))
+        drawFocusRing (g, { 0.5f, 0.5f, w, h }, 7.0f);
 }
 
 juce::Font AppLookAndFeel::getTextButtonFont (juce::TextButton&, int buttonHeight)
@@ -130,6 +133,8 @@ void AppLookAndFeel::drawComboBox (juce::Graphics& g,
 
     g.setColour (palette::textMuted.brighter (0.2f));
     g.strokePath (arrow, juce::PathStrokeType (1.5f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+    if (box.hasKeyboardFocus (true))
+        drawFocusRing (g, { 0.5f, 0.5f, (float) juce::jmax (width - 1, 0), (float) juce::jmax (height - 1, 0) }, 7.0f);
 }
 
 juce::Font AppLookAndFeel::getComboBoxFont (juce::ComboBox& box)
@@ -155,6 +160,25 @@ juce::Font AppLookAndFeel::getLabelFont (juce::Label& label)
         return getMonoFont (juce::jmax (0.48f * (float) label.getHeight(), 14.0f));
 
     return sansFont (juce::jmax (label.getFont().getHeight(), 12.5f), juce::Font::bold);
+}
+
+//==============================================================================
+std::unique_ptr<juce::FocusOutline> AppLookAndFeel::createFocusOutlineForComponent (juce::Component&)
+{
+    struct Ring final : public juce::FocusOutline::OutlineWindowProperties
+    {
+        juce::Rectangle<int> getOutlineBounds (juce::Component& component) override
+        {
+            return component.getScreenBounds().expanded (3);
+        }
+
+        void drawOutline (juce::Graphics& g, int width, int height) override
+        {
+            drawFocusRing (g, juce::Rectangle<int> (width, height).toFloat(), 9.0f);
+        }
+    };
+
+    return std::make_unique<juce::FocusOutline> (std::make_unique<Ring>());
 }
 
 //==============================================================================

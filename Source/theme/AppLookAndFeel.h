@@ -13,6 +13,10 @@ namespace spanmark::theme
     Colours are looked up on the component being drawn, so a colour set on a component wins over
     the defaults set here. A button's outline colour is its juce::ComboBox::outlineColourId.
     Buttons coloured exactly palette::accentDeep or palette::accentMid get an accent ring.
+
+    The control with the keyboard focus is marked: editors by their accent outline, buttons and
+    combo boxes by drawFocusRing, and components that ask for a focus outline
+    (juce::Component::setHasFocusOutline) by the same ring around them.
 */
 class AppLookAndFeel : public juce::LookAndFeel_V4
 {
@@ -21,7 +25,9 @@ public:
     ~AppLookAndFeel() override;
 
     //==============================================================================
-    /** A raised card in the button's colour, brighter on hover and more so when pressed. */
+    /** A raised card in the button's colour, brighter on hover and more so when pressed, with
+        the focus ring while the button has the keyboard focus.
+    */
     void drawButtonBackground (juce::Graphics& g,
                                juce::Button& button,
                                const juce::Colour& backgroundColour,
@@ -43,7 +49,9 @@ public:
     juce::Font getPopupMenuFont() override;
 
     //==============================================================================
-    /** A card in the box's background colour with a small open arrow at the right. */
+    /** A card in the box's background colour with a small open arrow at the right, with the
+        focus ring while the box has the keyboard focus.
+    */
     void drawComboBox (juce::Graphics& g,
                        int width,
                        int height,
@@ -65,6 +73,10 @@ public:
         Anywhere else: bold default sans-serif at the label's own font height, 12.5 at least.
     */
     juce::Font getLabelFont (juce::Label& label) override;
+
+    //==============================================================================
+    /** The focus ring, 3 pixels outside a focused component that has a focus outline. */
+    std::unique_ptr<juce::FocusOutline> createFocusOutlineForComponent (juce::Component& component) override;
 
     //==============================================================================
     /** The monospaced font at the given height: monoTypeface when set, else monoFont by name. */

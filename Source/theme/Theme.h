@@ -34,6 +34,16 @@ inline void drawCard (juce::Graphics& g,
     g.drawRoundedRectangle (x, y, w, h, cornerSize, outlineThickness);
 }
 
+/** Marks the control that has the keyboard focus: a 2-pixel ring in a light shade of the accent,
+    just inside the bounds. It is drawn over the control's own outline, so it stands out on
+    accent-coloured controls as well.
+*/
+inline void drawFocusRing (juce::Graphics& g, juce::Rectangle<float> bounds, float cornerSize)
+{
+    g.setColour (palette::accent.brighter (0.5f));
+    g.drawRoundedRectangle (bounds.reduced (1.0f), cornerSize, 2.0f);
+}
+
 /** The monospaced font (JetBrains Mono, tabular figures), found by family name.
     styleFlags is juce::Font::plain or juce::Font::bold.
 */

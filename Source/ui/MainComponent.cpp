@@ -320,6 +320,8 @@ MainComponent::MainComponent()
 
     setSize (defaultContentWidth, defaultContentHeight);
     refreshFromState();
+
+    setUpKeyboardAndAccessibility();
 }
 
 MainComponent::~MainComponent()
@@ -445,6 +447,9 @@ void MainComponent::updateResultViewport()
 
     if (! scrolling)
         resultViewport.setViewPosition (0, 0);
+
+    // Tab reaches the result only when there is something to scroll with the keys.
+    resultViewport.setWantsKeyboardFocus (scrolling);
 }
 
 //==============================================================================

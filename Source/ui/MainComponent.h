@@ -59,6 +59,9 @@ private:
     void styleInputEditor (juce::TextEditor& editor, const juce::String& allowedCharacters);
     void styleStepButton (juce::ArrowButton& button);
 
+    // Keyboard order and the names screen readers give the controls (MainComponentAccessibility.cpp).
+    void setUpKeyboardAndAccessibility();
+
     // Control behaviour (MainComponentHandlers.cpp).
     void installCallbacks();
     void bindTimecodeEditor (juce::TextEditor& editor, juce::String SegmentData::*field);

@@ -2,8 +2,23 @@
 
 #include "theme/Theme.h"
 
+#include <iterator>
+
 namespace spanmark
 {
+namespace
+{
+    constexpr int modeRadioGroup = 1;
+
+    /** What each mode calculates, in CalcMode order, for screen readers. */
+    constexpr const char* modeDescriptions[] = {
+        "How many bars and beats fill the span at the tempo",
+        "Which tempo fits the bars exactly into the span",
+        "How long the bars last at the tempo",
+        "How to fill the span with whole bars",
+    };
+} // namespace
+
 ModeSelectorComponent::ModeSelectorComponent (std::function<void (CalcMode)> callback)
     : onModeChanged (std::move (callback))
 {
@@ -12,10 +27,17 @@ ModeSelectorComponent::ModeSelectorComponent (std::function<void (CalcMode)> cal
     headingLabel.setFont (theme::sansFont (11.0f, juce::Font::bold));
     addAndMakeVisible (headingLabel);
 
+    static_assert (std::size (modeDescriptions) == std::tuple_size_v<decltype (modeButtons)>);
+
     for (size_t index = 0; index < modeButtons.size(); ++index)
     {
         const auto mode = static_cast<CalcMode> (index);
         auto button = std::make_unique<juce::TextButton> (calcModeName (mode));
+
+        // One radio group, so a screen reader says which mode is chosen; the buttons only show
+        // the state they are given (a click does not toggle them).
+        button->setRadioGroupId (modeRadioGroup);
+        button->setDescription (modeDescriptions[index]);
 
         button->onClick = [this, index, mode]
         {
@@ -50,7 +72,10 @@ void ModeSelectorComponent::updateButtonColours()
         auto& button = *modeButtons[index];
         const auto selected = currentMode == (int) index;
 
-        button.setColour (juce::TextButton::buttonColourId, selected ? palette::accentMid : palette::panelHighlight);
+        const auto fill = selected ? palette::accentMid : palette::panelHighlight;
+        button.setColour (juce::TextButton::buttonColourId, fill);
+        button.setColour (juce::TextButton::buttonOnColourId, fill);
+        button.setToggleState (selected, juce::dontSendNotification);
         button.setColour (juce::TextButton::textColourOffId, selected ? palette::textPrimary : palette::textSecondary);
         button.setColour (juce::TextButton::textColourOnId, palette::textPrimary);
 

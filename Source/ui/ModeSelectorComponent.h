@@ -15,7 +15,8 @@ namespace spanmark
 
     It holds no segment data: a click reports the clicked mode through the callback (after the
     buttons have been recoloured), and setMode shows whatever mode it is told. The card behind
-    it is painted by its parent.
+    it is painted by its parent. The buttons form a radio group whose toggle state follows the
+    shown mode, so that accessibility clients can tell which one is chosen.
 */
 class ModeSelectorComponent final : public juce::Component
 {

@@ -26,6 +26,38 @@ namespace
     {
         return juce::Rectangle<int> (x, y, width, height).toFloat();
     }
+
+    /** The box's result as a screen reader reads it: its value is the text on display. */
+    class ResultAccessibilityHandler final : public juce::AccessibilityHandler
+    {
+    public:
+        explicit ResultAccessibilityHandler (ResultBoxComponent& box)
+            : juce::AccessibilityHandler (box,
+                                          juce::AccessibilityRole::staticText,
+                                          {},
+                                          { std::make_unique<ResultText> (box) })
+        {
+        }
+
+        juce::String getTitle() const override { return "Result"; }
+
+    private:
+        class ResultText final : public juce::AccessibilityTextValueInterface
+        {
+        public:
+            explicit ResultText (const ResultBoxComponent& b)
+                : box (b)
+            {
+            }
+
+            bool isReadOnly() const override { return true; }
+            juce::String getCurrentValueAsString() const override { return ResultBoxComponent::describe (box.getResult()); }
+            void setValueAsString (const juce::String&) override {}
+
+        private:
+            const ResultBoxComponent& box;
+        };
+    };
 }
 
 //==============================================================================
@@ -36,6 +68,30 @@ void ResultBoxComponent::setResult (CalcResult newResult)
 {
     result = std::move (newResult);
     repaint();
+
+    if (auto* handler = getAccessibilityHandler())
+        handler->notifyAccessibilityEvent (juce::AccessibilityEvent::valueChanged);
+}
+
+juce::String ResultBoxComponent::describe (const CalcResult& result)
+{
+    juce::StringArray parts { result.headline, result.subtitle };
+    parts.addArray (result.lines);
+
+    for (const auto& strategy : result.strategies)
+    {
+        parts.add (strategy.title);
+        parts.add (strategy.summary);
+        parts.addArray (strategy.lines);
+    }
+
+    parts.removeEmptyStrings();
+    return parts.joinIntoString ("\n");
+}
+
+std::unique_ptr<juce::AccessibilityHandler> ResultBoxComponent::createAccessibilityHandler()
+{
+    return std::make_unique<ResultAccessibilityHandler> (*this);
 }
 
 int ResultBoxComponent::getPreferredHeight (int width) const

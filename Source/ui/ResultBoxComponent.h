@@ -33,6 +33,16 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
+    /** Accessibility clients read the box as static text titled "Result", whose value is
+        describe() of the result on display; setResult tells them when it changes.
+    */
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+
+    /** The result as plain text, one line each: headline, Perfect Fit target line, detail
+        lines, then each strategy's title, summary and lines; empty parts are left out.
+    */
+    static juce::String describe (const CalcResult& result);
+
     //==============================================================================
     /** True when the strategy cards are stacked: fewer than two strategies, or a content
         width below 680 pixels.

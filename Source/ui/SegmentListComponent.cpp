@@ -91,6 +91,9 @@ namespace
             : juce::Button ("Chain Toggle")
         {
             setClickingTogglesState (false);
+
+            // Its tooltip, which says whether the segment is chained, is read out as help.
+            setTitle ("Chain to timeline");
         }
 
         void setChained (bool shouldBeChained)
@@ -306,6 +309,9 @@ SegmentListComponent::SegmentListComponent (AppState& state)
     }
 
     listBox.setModel (this);
+    listBox.setTitle ("Segments");
+    listBox.setDescription ("The hit points; the cursor keys select one for the inputs to edit");
+    listBox.setHasFocusOutline (true);
     listBox.setRowHeight (60);
     listBox.setColour (juce::ListBox::outlineColourId, palette::transparent);
     listBox.setColour (juce::ListBox::backgroundColourId, palette::transparent);
@@ -314,12 +320,15 @@ SegmentListComponent::SegmentListComponent (AppState& state)
     // The look-and-feel draws a button's outline in the button's ComboBox outline colour.
     addButton.setColour (juce::TextButton::buttonColourId, palette::panelHighlight);
     addButton.setColour (juce::ComboBox::outlineColourId, palette::outline);
+    addButton.setDescription ("Adds a hit point after the last one and selects it");
     addButton.onClick = [this]
     { appState.addSegment(); };
     addAndMakeVisible (addButton);
 
     removeButton.setColour (juce::TextButton::buttonColourId, palette::fieldBackground);
     removeButton.setColour (juce::ComboBox::outlineColourId, palette::outline);
+    removeButton.setTitle ("Remove hit point");
+    removeButton.setDescription ("Removes the selected hit point");
     removeButton.onClick = [this]
     { appState.removeSelectedSegment(); };
     addAndMakeVisible (removeButton);
@@ -380,6 +389,23 @@ int SegmentListComponent::getNumRows()
 
 void SegmentListComponent::paintListBoxItem (int, juce::Graphics&, int, int, bool)
 {
+}
+
+juce::String SegmentListComponent::getNameForRow (int rowNumber)
+{
+    const auto& segments = appState.getSegments();
+
+    if (! juce::isPositiveAndBelow (rowNumber, static_cast<int> (segments.size())))
+        return {};
+
+    const auto& segment = segments[static_cast<size_t> (rowNumber)];
+    auto name = segment.name + ", ";
+
+    if (! segment.durationInput)
+        name << segment.resolvedStart << " to " << segment.resolvedEnd << ", ";
+
+    return name + juce::String (segment.resolvedDuration, 3) + " s, "
+           + (segment.chainedToTimeline ? "chained to the timeline" : "standalone");
 }
 
 juce::Component* SegmentListComponent::refreshComponentForRow (int rowNumber, bool isRowSelected, juce::Component* existingComponentToUpdate)

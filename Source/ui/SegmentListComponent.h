@@ -33,6 +33,12 @@ public:
     /** Draws nothing: each row's component draws the whole row. */
     void paintListBoxItem (int rowNumber, juce::Graphics& g, int width, int height, bool rowIsSelected) override;
 
+    /** What a screen reader says for a row: the segment's name, its times and whether it is
+        chained, for example "Segment 1, 00:00:00:00 to 00:00:10:00, 10.000 s, chained to the
+        timeline".
+    */
+    juce::String getNameForRow (int rowNumber) override;
+
     /** Binds a row component (reused when possible) to the segment of the row. */
     juce::Component* refreshComponentForRow (int rowNumber, bool isRowSelected, juce::Component* existingComponentToUpdate) override;
 

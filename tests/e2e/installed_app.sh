@@ -1,0 +1,164 @@
+# Helpers for the tests that run an installed Spanmark (sourced, not run). They start a private
+# virtual screen, put a stand-in xdg-open first on the PATH that records what it is asked to
+# open, start the installed `spanmark` command, click Help and close the window.
+#
+# The sourcing script sets `work` (a scratch folder it removes), `driver` (spanmark_x11_driver)
+# and `out` (a folder for screenshots), defines `fail`, and calls `stop_installed_app` from its
+# EXIT trap.
+# shellcheck shell=bash disable=SC2154 # work, driver and out come from the sourcing script
+
+xvfb_pid=""
+driver_pid=""
+app_window=""
+
+# Help sits in the command row: 743 pixels from the window's left edge (the middle of the fourth
+# button) and 52 pixels above its bottom edge, at every window size.
+readonly help_from_left=743
+readonly help_from_bottom=52
+
+stop_installed_app()
+{
+    if [ -n "$driver_pid" ]; then
+        # The driver's child is the app; a test that fails while it runs ends it here.
+        local pid
+        for pid in $(pgrep -P "$driver_pid" || true); do
+            kill -KILL "$pid" 2> /dev/null || true
+        done
+
+        kill "$driver_pid" 2> /dev/null || true
+        wait "$driver_pid" 2> /dev/null || true
+        driver_pid=""
+    fi
+
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2> /dev/null || true
+        wait "$xvfb_pid" 2> /dev/null || true
+        xvfb_pid=""
+    fi
+}
+
+# start_screen <width> <height>: a private Xvfb screen; DISPLAY points at it.
+start_screen()
+{
+    : > "$work/display"
+    Xvfb -displayfd 3 -screen 0 "$1x$2x24" -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
+    xvfb_pid=$!
+
+    for _ in $(seq 100); do
+        [ -s "$work/display" ] && break
+        sleep 0.1
+    done
+
+    [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    DISPLAY=":$(head -n 1 "$work/display")"
+    export DISPLAY
+}
+
+# make_fake_xdg_open: $work/fake-bin/xdg-open appends each argument it gets to $work/opened.
+make_fake_xdg_open()
+{
+    mkdir -p "$work/fake-bin"
+    : > "$work/opened"
+    cat > "$work/fake-bin/xdg-open" << EOF
+#!/bin/sh
+printf '%s\n' "\$@" >> '$work/opened'
+EOF
+    chmod +x "$work/fake-bin/xdg-open"
+}
+
+# launch_installed <search path>: starts `spanmark` as a desktop launcher would, by name through
+# PATH (the fake xdg-open first, then the given folders), from a folder of its own that holds a
+# decoy manual, and waits for its window. Sets app_window, app_x, app_y, app_width, app_height.
+launch_installed()
+{
+    local path="$work/fake-bin:$1"
+    local elsewhere="$work/elsewhere"
+
+    # Found here only by a program that mistakes the working folder for its own.
+    mkdir -p "$elsewhere/Resources"
+    echo "decoy" > "$elsewhere/Resources/spanmark_manual.html"
+
+    (cd "$elsewhere" && PATH="$path" exec "$driver" launch Spanmark 60 spanmark) \
+        > "$work/driver.out" 2> "$work/driver.err" &
+    driver_pid=$!
+
+    local line=""
+    for _ in $(seq 600); do
+        line="$(grep '^window ' "$work/driver.out" || true)"
+        [ -n "$line" ] && break
+        kill -0 "$driver_pid" 2> /dev/null || break
+        sleep 0.1
+    done
+
+    if [ -z "$line" ]; then
+        if kill -0 "$driver_pid" 2> /dev/null; then
+            fail "spanmark showed no window within 60 s"
+        fi
+
+        fail "spanmark ended before showing a window: $(cat "$work/driver.err")"
+    fi
+    # shellcheck disable=SC2034 # app_width is for the calling test to report
+    read -r _ app_window app_x app_y app_width app_height _ <<< "$line"
+
+    # The window's class lets a desktop match it to the menu entry (StartupWMClass).
+    xdotool search --class '^Spanmark$' | grep -qx "$((app_window))" \
+        || fail "the window's class is not Spanmark, so desktops cannot match it to its menu entry"
+}
+
+# screenshot <name>: the whole screen as <out>/<name>.png.
+screenshot()
+{
+    mkdir -p "$out"
+    xwd -root -silent | /usr/bin/convert xwd:- "$out/$1.png" 2> /dev/null || true
+}
+
+# click_help_expecting <manual path>: clicks Help and waits until the stand-in xdg-open has been
+# asked to open exactly that file.
+click_help_expecting()
+{
+    local expected="$1"
+    local x=$((app_x + help_from_left))
+    local y=$((app_y + app_height - help_from_bottom))
+
+    # A click can arrive before the window takes input; click again until something is opened.
+    for attempt in 1 2 3; do
+        xdotool mousemove "$x" "$y" sleep 0.2 click 1
+
+        for _ in $(seq 100); do
+            [ -s "$work/opened" ] && break
+            sleep 0.1
+        done
+
+        [ -s "$work/opened" ] && break
+        echo "no document opened $((attempt * 10)) s after clicking Help at $x,$y"
+    done
+
+    if [ ! -s "$work/opened" ]; then
+        screenshot help-not-opened
+
+        if [ -n "$(xdotool search --name '^Help$' 2> /dev/null || true)" ]; then
+            fail "Help showed a message box instead of opening the manual (see $out/help-not-opened.png)"
+        fi
+
+        fail "clicking Help at $x,$y opened nothing (see $out/help-not-opened.png)"
+    fi
+
+    while read -r opened; do
+        [ "$opened" = "$expected" ] || fail "Help opened '$opened', expected '$expected'"
+    done < "$work/opened"
+
+    [ -z "$(xdotool search --name '^Help$' 2> /dev/null || true)" ] || fail "Help opened the manual but also showed a message box"
+    echo "Help opened $expected"
+}
+
+# close_installed_app: closes the window as a window manager does; the app must end with status 0.
+close_installed_app()
+{
+    "$driver" close "$app_window" || fail "could not send the close message"
+    wait "$driver_pid" || fail "the app did not end after its window was closed: $(cat "$work/driver.err")"
+    driver_pid=""
+
+    local status
+    status="$(awk '/^exit /{ print $2 }' "$work/driver.out")"
+    [ "$status" = "0" ] || fail "the app ended with status $status after its window was closed"
+}
