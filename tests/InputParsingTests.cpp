@@ -40,6 +40,28 @@ namespace
             EXPECT_EQ (readWholeNumber (c.text), c.expected) << "text \"" << c.text << "\"";
     }
 
+    TEST (InputParsing, PaddedWholeNumbersAreReadFromTheTrimmedCopy)
+    {
+        // Trimming makes a new string; reading from it after it was gone was a use after free
+        // (found by fuzzing, seen by the sanitizer build).
+        struct Case
+        {
+            juce::String text;
+            int expected;
+        };
+
+        const Case cases[] = {
+            { "  12abc ", 12 },
+            { "\t-42\n", -42 },
+            { " +7", 7 },
+            { juce::String::repeatedString (" ", 200) + "2147483647" + juce::String::repeatedString (" ", 200), std::numeric_limits<int>::max() },
+            { " \r\n ", 0 },
+        };
+
+        for (const auto& c : cases)
+            EXPECT_EQ (readWholeNumber (c.text), c.expected) << "text \"" << c.text << "\"";
+    }
+
     TEST (InputParsing, DecimalNumbersReadTheTrimmedTextAndStayFinite)
     {
         EXPECT_EQ (readDecimalNumber (""), 0.0);

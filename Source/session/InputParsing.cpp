@@ -8,7 +8,9 @@ namespace spanmark
 
 int readWholeNumber (const juce::String& text)
 {
-    auto p = text.trim().getCharPointer();
+    // The trimmed copy must outlive the pointer into it.
+    const auto trimmed = text.trim();
+    auto p = trimmed.getCharPointer();
     bool negative = false;
 
     if (*p == '-' || *p == '+')
