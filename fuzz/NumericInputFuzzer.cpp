@@ -89,10 +89,15 @@ namespace
             if (restricted)
                 require (value >= 0.0, "digits and points read as a number >= 0", text);
 
-            const auto plain = text.trim().getDoubleValue();
+            // juce::String's own reader overflows on long exponents, so it is the reference
+            // only for texts without one.
+            if (text.trim().isNotEmpty() && ! text.containsAnyOf ("eE"))
+            {
+                const auto plain = text.trim().getDoubleValue();
 
-            if (text.trim().isNotEmpty() && std::isfinite (plain))
-                require (value == plain, "a decimal reads as juce::String does", text);
+                if (std::isfinite (plain))
+                    require (value == plain, "a decimal reads as juce::String does", text);
+            }
         }
 
         const auto value = readDecimalNumber (typed);
