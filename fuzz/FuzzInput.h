@@ -20,6 +20,9 @@ namespace spanmark::fuzz
 */
 inline juce::String textFromBytes (const std::uint8_t* data, size_t size)
 {
+    if (size == 0)
+        return {};
+
     const auto* chars = reinterpret_cast<const char*> (data);
 
     if (juce::CharPointer_UTF8::isValidString (chars, static_cast<int> (size))
@@ -84,7 +87,8 @@ public:
     /** A text of up to maxBytes bytes; its length is the next byte. */
     juce::String text (size_t maxBytes = 255)
     {
-        const auto length = juce::jmin (static_cast<size_t> (byte()), maxBytes, size - juce::jmin (position, size));
+        const auto wanted = static_cast<size_t> (byte()); // read before the remaining count is taken
+        const auto length = juce::jmin (wanted, maxBytes, size - juce::jmin (position, size));
         const auto result = textFromBytes (data + position, length);
         position += length;
         return result;
