@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 /*  Checks of what the program shows and writes, shared by the tests and the fuzz targets. Each
@@ -115,7 +116,7 @@ inline juce::String timecodeFault (const juce::String& text, const FrameRate& ra
 */
 inline juce::String textShape (const juce::String& text, bool dropSigns)
 {
-    juce::String shape;
+    std::string shape;
     const auto* p = text.toRawUTF8();
     const auto isDigit = [] (char c)
     { return c >= '0' && c <= '9'; };
@@ -130,26 +131,25 @@ inline juce::String textShape (const juce::String& text, bool dropSigns)
 
         if (! isDigit (*p))
         {
-            shape += juce::String::fromUTF8 (p, 1);
-            ++p;
+            shape += *p++;
             continue;
         }
 
-        const auto afterPoint = ! shape.isEmpty() && shape.getLastCharacter() == '.';
+        const auto afterPoint = ! shape.empty() && shape.back() == '.';
 
         while (isDigit (*p))
         {
             if (afterPoint)
-                shape += "D";
+                shape += 'D';
 
             ++p;
         }
 
         if (! afterPoint)
-            shape += "N";
+            shape += 'N';
     }
 
-    return shape;
+    return juce::String::fromUTF8 (shape.data(), static_cast<int> (shape.size()));
 }
 
 /** Empty when the text's shape is one of the given shapes. */
