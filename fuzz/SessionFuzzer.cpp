@@ -22,6 +22,10 @@ namespace
 
     constexpr int maxOperations = 256;
 
+    /** The invariants that hold after every operation. The resolved timecodes are checked once
+        at the end (checkResolvedTimecodes): every operation rewrites all of them, and checking
+        them after each one would make long inputs cost time in the square of their length.
+    */
     void checkInvariants (const AppState& session, const char* operation)
     {
         const auto& segments = session.getSegments();
@@ -35,9 +39,6 @@ namespace
 
         for (const auto& s : segments)
         {
-            const auto rate = findFrameRate (s.frameRateLabel);
-            const auto fault = timecodeFault (s.resolvedStart, rate, false) + timecodeFault (s.resolvedEnd, rate, false);
-            require (fault.isEmpty(), "resolved timecodes are well formed", juce::String (operation) + ": " + fault);
             require (std::isfinite (s.resolvedDuration), "resolved durations are finite", operation);
 
             if (countsInTimeline (s))
@@ -46,6 +47,16 @@ namespace
 
         require (std::isfinite (session.getTimelineTotalSeconds()), "the timeline total is finite", operation);
         require (session.getTimelineTotalSeconds() == total, "the total is the sum of the counted durations", operation);
+    }
+
+    void checkResolvedTimecodes (const AppState& session)
+    {
+        for (const auto& s : session.getSegments())
+        {
+            const auto rate = findFrameRate (s.frameRateLabel);
+            const auto fault = timecodeFault (s.resolvedStart, rate, false) + timecodeFault (s.resolvedEnd, rate, false);
+            require (fault.isEmpty(), "resolved timecodes are well formed", fault);
+        }
     }
 
     /** Switching between timecode and duration input, as the input-mode button does. */
@@ -286,6 +297,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 
     for (int i = 0; i < maxOperations && ! input.isExhausted(); ++i)
         checkInvariants (session, runOperation (input, session));
+
+    checkResolvedTimecodes (session);
 
     for (const auto& s : session.getSegments())
     {
