@@ -1,33 +1,40 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer) and
 # runs each of them; fails on any finding (crash, sanitizer report, hang, property failure).
-#   scripts/fuzz.sh [seconds] [--parallel]
+#   scripts/fuzz.sh [seconds] [--parallel] [target...]
 # seconds: how long each target runs (default 60). --parallel runs the targets at the same time
-# instead of one after another. Fuzzers run at the lowest priority (nice 19).
+# instead of one after another. Targets: fuzz_timecode, fuzz_numeric_input, fuzz_session (all by
+# default). Fuzzers run at the lowest priority (nice 19).
 # Working corpora and findings go to build-fuzz/; the seeds in fuzz/corpus/ are only read.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+all_targets=(fuzz_timecode fuzz_numeric_input fuzz_session)
 seconds=60
 parallel=0
+targets=()
 
 for arg in "$@"; do
     case "$arg" in
         --parallel) parallel=1 ;;
-        ''|*[!0-9]*) echo "usage: scripts/fuzz.sh [seconds] [--parallel]" >&2; exit 2 ;;
+        fuzz_timecode|fuzz_numeric_input|fuzz_session) targets+=("$arg") ;;
+        ''|*[!0-9]*) echo "usage: scripts/fuzz.sh [seconds] [--parallel] [target...]" >&2; exit 2 ;;
         *) seconds="$arg" ;;
     esac
 done
+
+if [ ${#targets[@]} -eq 0 ]; then
+    targets=("${all_targets[@]}")
+fi
 
 "$root/scripts/install-deps.sh"
 
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-time_macros}"
 build="$root/build-fuzz"
-targets=(fuzz_timecode fuzz_numeric_input fuzz_session)
 
 CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DSPANMARK_BUILD_FUZZERS=ON -DSPANMARK_BUILD_TESTS=OFF -DSPANMARK_BUILD_BENCHMARKS=OFF -DSPANMARK_BUILD_APP=OFF
-cmake --build "$build" --parallel 2 --target "${targets[@]}"
+cmake --build "$build" --parallel 2 --target "${all_targets[@]}"
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
