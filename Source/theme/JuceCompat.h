@@ -1,12 +1,13 @@
 #pragma once
 
 #include <juce_graphics/juce_graphics.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cmath>
 
-/** The few font calls whose JUCE 8 form (juce::FontOptions, OpenType feature flags,
-    GlyphArrangement::getStringWidthInt) JUCE 7 lacks, mapped to their JUCE 7 equivalents.
-    Moving to JUCE 8 means changing this file only.
+/** The few calls whose JUCE 8 form (juce::FontOptions, OpenType feature flags,
+    GlyphArrangement::getStringWidthInt, MessageBoxOptions::makeOptionsOk) JUCE 7 lacks, mapped
+    to their JUCE 7 equivalents. Moving to JUCE 8 means changing this file only.
 */
 namespace spanmark::theme::compat
 {
@@ -46,5 +47,22 @@ inline juce::Font withTabularFigures (juce::Font font)
 inline int getStringWidthInt (const juce::Font& font, const juce::String& text)
 {
     return (int) std::ceil (font.getStringWidthFloat (text));
+}
+
+/** The options of a message box with one button, "OK" unless another text is given.
+    JUCE 8: juce::MessageBoxOptions::makeOptionsOk (same arguments).
+*/
+inline juce::MessageBoxOptions makeOptionsOk (juce::MessageBoxIconType iconType,
+                                              const juce::String& title,
+                                              const juce::String& message,
+                                              const juce::String& buttonText = {},
+                                              juce::Component* associatedComponent = nullptr)
+{
+    return juce::MessageBoxOptions()
+        .withIconType (iconType)
+        .withTitle (title)
+        .withMessage (message)
+        .withButton (buttonText.isEmpty() ? TRANS ("OK") : buttonText)
+        .withAssociatedComponent (associatedComponent);
 }
 } // namespace spanmark::theme::compat

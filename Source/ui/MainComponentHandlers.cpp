@@ -1,0 +1,451 @@
+#include "MainComponent.h"
+
+#include "engine/NumberText.h"
+#include "engine/Timecode.h"
+#include "session/InputParsing.h"
+#include "theme/Theme.h"
+#include "ui/CsvExportFlow.h"
+#include "ui/UserManual.h"
+
+#include <limits>
+
+namespace spanmark
+{
+namespace palette = theme::palette;
+
+namespace
+{
+    void setEditorEnabledLook (juce::Component& editor, bool enabled)
+    {
+        editor.setEnabled (enabled);
+        editor.setAlpha (enabled ? 1.0f : 0.45f);
+    }
+
+    void setStepButtonEnabledLook (juce::Component& button, bool enabled)
+    {
+        button.setEnabled (enabled);
+        button.setAlpha (enabled ? 0.95f : 0.35f);
+    }
+
+    /** A label stays enabled; its colour and opacity tell whether its input is in use. */
+    void setLabelEnabledLook (juce::Label& label, bool inUse)
+    {
+        label.setEnabled (true);
+        label.setColour (juce::Label::textColourId, inUse ? palette::textPrimary : palette::accentDeep.darker (0.28f));
+        label.setAlpha (inUse ? 1.0f : 0.92f);
+    }
+
+    /** Writes an editor's text from the session unless the user is typing into it. */
+    void showInEditor (juce::TextEditor& editor, const juce::String& text)
+    {
+        if (! editor.hasKeyboardFocus (true))
+            editor.setText (text, false);
+    }
+
+    /** The colours of a switch button (input mode, musical mode) for its state. */
+    void colourSwitchButton (juce::TextButton& button, bool on, juce::Colour offColour, juce::Colour offTextColour)
+    {
+        button.setColour (juce::TextButton::buttonColourId, on ? palette::accentMid : offColour);
+        button.setColour (juce::ComboBox::outlineColourId, on ? palette::accent : palette::outline);
+        button.setColour (juce::TextButton::textColourOffId, on ? palette::textPrimary : offTextColour);
+        button.setColour (juce::TextButton::textColourOnId, palette::textPrimary);
+    }
+
+    /** Decimal values are shown and written back with three decimals. */
+    juce::String decimalText (double value)
+    {
+        return formatFixed (value, 3);
+    }
+
+    //==============================================================================
+    /** The user manual beside the running executable, or an empty juce::File. */
+    juce::File findUserManual()
+    {
+        return findUserManualIn (juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory());
+    }
+
+    void showHelpMessage (const juce::String& message)
+    {
+        // No associated component: the box follows JUCE's default look-and-feel, not the window's.
+        juce::AlertWindow::showAsync (theme::compat::makeOptionsOk (juce::MessageBoxIconType::WarningIcon, "Help", message),
+                                      nullptr);
+    }
+
+    /** Opens the user manual in the default browser, or says why it could not. */
+    void openUserManual()
+    {
+        const auto manual = findUserManual();
+
+        if (manual == juce::File() || ! manual.existsAsFile())
+        {
+            showHelpMessage ("The user manual could not be found.");
+            return;
+        }
+
+        if (! juce::Process::openDocument (manual.getFullPathName(), {}))
+            showHelpMessage ("The user manual could not be opened in the default browser.");
+    }
+} // namespace
+
+//==============================================================================
+void MainComponent::installCallbacks()
+{
+    inputModeButton.onClick = [this]
+    { toggleDurationInput(); };
+
+    bindTimecodeEditor (startEditor, &SegmentData::startTimecode);
+    bindTimecodeEditor (endEditor, &SegmentData::endTimecode);
+    bindDecimalEditor (durationEditor, &SegmentData::durationSeconds);
+    bindDecimalEditor (tempoEditor, &SegmentData::tempoBpm);
+    bindIntegerEditor (numeratorEditor, &SegmentData::timeSigNumerator, 1);
+    bindIntegerEditor (barsEditor, &SegmentData::bars, 0);
+
+    tempoUpButton.onClick = [this]
+    { stepTempo (1.0); };
+    tempoDownButton.onClick = [this]
+    { stepTempo (-1.0); };
+    barsUpButton.onClick = [this]
+    { stepBars (1); };
+    barsDownButton.onClick = [this]
+    { stepBars (-1); };
+
+    musicalModeButton.onClick = [this]
+    { toggleMusicalMode(); };
+
+    fpsCombo.onChange = [this]
+    {
+        if (updatingFromState)
+            return;
+
+        appState.updateSelectedSegment ([label = fpsCombo.getText()] (SegmentData& segment)
+                                        { segment.frameRateLabel = label; });
+    };
+
+    denominatorCombo.onChange = [this]
+    {
+        if (updatingFromState)
+            return;
+
+        const auto denominator = juce::jmax (1, readWholeNumber (denominatorCombo.getText()));
+        appState.updateSelectedSegment ([denominator] (SegmentData& segment)
+                                        { segment.timeSigDenominator = denominator; });
+    };
+
+    clearAllButton.onClick = [this]
+    { appState.clearAll(); };
+    copyResultButton.onClick = [this]
+    { juce::SystemClipboard::copyTextToClipboard (appState.getAllResultsText()); };
+    exportCsvButton.onClick = [this]
+    { exportCsv(); };
+    helpButton.onClick = []
+    { openUserManual(); };
+}
+
+//==============================================================================
+// While the user types, the text goes to the segment as it stands, so the result follows every
+// keystroke; the editor itself is rewritten only when the edit is completed (Return or focus
+// loss), and the refresh leaves a focused editor alone.
+//
+// JUCE delivers an editor's text change, Return and focus loss as posted messages. A click that
+// takes the focus and selects another row can be handled before them (keys and clicks that
+// arrive together are), so an editor's edit goes to the segment the editors show, the selected
+// one as of the last refresh, and never to a row selected since then.
+void MainComponent::bindTimecodeEditor (juce::TextEditor& editor, juce::String SegmentData::*field)
+{
+    editor.onTextChange = [this, &editor, field]
+    {
+        if (updatingFromState || ! editorsShowASegment())
+            return;
+
+        updateShownSegment ([field, text = sanitiseTimecodeText (editor.getText())] (SegmentData& segment)
+                            { segment.*field = text; });
+    };
+
+    editor.onReturnKey = [this, &editor, field]
+    {
+        if (! updatingFromState && editorsShowASegment())
+            commitTimecodeEditor (editor, field);
+    };
+
+    editor.onFocusLost = editor.onReturnKey;
+}
+
+void MainComponent::bindDecimalEditor (juce::TextEditor& editor, double SegmentData::*field)
+{
+    editor.onTextChange = [this, &editor, field]
+    {
+        if (updatingFromState || ! editorsShowASegment())
+            return;
+
+        const auto text = editor.getText().trim();
+
+        // A lone "." is the start of a number, not a 0.
+        if (text == ".")
+            return;
+
+        updateShownSegment ([field, value = readDecimalNumber (text)] (SegmentData& segment)
+                            { segment.*field = value; });
+    };
+
+    editor.onReturnKey = [this, &editor, field]
+    {
+        if (! updatingFromState && editorsShowASegment())
+            commitDecimalEditor (editor, field);
+    };
+
+    editor.onFocusLost = editor.onReturnKey;
+}
+
+void MainComponent::bindIntegerEditor (juce::TextEditor& editor, int SegmentData::*field, int minimum)
+{
+    editor.onTextChange = [this, &editor, field, minimum]
+    {
+        if (updatingFromState || ! editorsShowASegment())
+            return;
+
+        updateShownSegment ([field, value = juce::jmax (minimum, readWholeNumber (editor.getText()))] (SegmentData& segment)
+                            { segment.*field = value; });
+    };
+
+    editor.onReturnKey = [this, &editor, field, minimum]
+    {
+        if (! updatingFromState && editorsShowASegment())
+            commitIntegerEditor (editor, field, minimum);
+    };
+
+    editor.onFocusLost = editor.onReturnKey;
+}
+
+void MainComponent::commitTimecodeEditor (juce::TextEditor& editor, juce::String SegmentData::*field)
+{
+    const auto rate = findFrameRate (shownSegment().frameRateLabel);
+    const auto text = normaliseTimecode (editor.getText(), rate);
+
+    updateShownSegment ([field, text] (SegmentData& segment)
+                        { segment.*field = text; });
+    editor.setText (text, false);
+}
+
+void MainComponent::commitDecimalEditor (juce::TextEditor& editor, double SegmentData::*field)
+{
+    const auto value = readDecimalNumber (editor.getText());
+
+    updateShownSegment ([field, value] (SegmentData& segment)
+                        { segment.*field = value; });
+    editor.setText (decimalText (value), false);
+}
+
+void MainComponent::commitIntegerEditor (juce::TextEditor& editor, int SegmentData::*field, int minimum)
+{
+    const auto value = juce::jmax (minimum, readWholeNumber (editor.getText()));
+
+    updateShownSegment ([field, value] (SegmentData& segment)
+                        { segment.*field = value; });
+    editor.setText (juce::String (value), false);
+}
+
+bool MainComponent::showsSelectedSegment() const
+{
+    return appState.getSelectedIndex() == shownSegmentIndex && appState.getSegments().size() == shownSegmentCount;
+}
+
+bool MainComponent::editorsShowASegment() const
+{
+    // Rows are only ever appended or removed: while none was removed, the segment the editors
+    // were filled from is still at its index. After a removal it may be gone.
+    return appState.getSegments().size() >= shownSegmentCount;
+}
+
+const SegmentData& MainComponent::shownSegment() const
+{
+    return appState.getSegments()[juce::jlimit<size_t> (0, appState.getSegments().size() - 1, (size_t) shownSegmentIndex)];
+}
+
+void MainComponent::updateShownSegment (const std::function<void (SegmentData&)>& edit)
+{
+    if (editorsShowASegment())
+        appState.updateSegment (shownSegmentIndex, edit);
+}
+
+void MainComponent::catchUpWithSelection()
+{
+    // A step reads its editor: when the selection moved since the last refresh (a row clicked
+    // just before the arrow), refresh first so that the editor shows the selected segment.
+    if (! showsSelectedSegment())
+        appState.dispatchPendingMessages();
+}
+
+//==============================================================================
+// A step starts from what the editor shows, so a number typed but not yet completed is the
+// base. The arrows never take the focus, and the editor's text is kept in line here.
+void MainComponent::stepTempo (double delta)
+{
+    if (updatingFromState)
+        return;
+
+    catchUpWithSelection();
+
+    const auto text = tempoEditor.getText().trim();
+    const auto base = text.isEmpty() ? appState.getSelectedSegment().tempoBpm : readDecimalNumber (text);
+    const auto tempo = juce::jmax (1.0, base + delta);
+
+    appState.updateSelectedSegment ([tempo] (SegmentData& segment)
+                                    { segment.tempoBpm = tempo; });
+    tempoEditor.setText (decimalText (tempo), false);
+}
+
+void MainComponent::stepBars (int delta)
+{
+    if (updatingFromState)
+        return;
+
+    catchUpWithSelection();
+
+    const auto text = barsEditor.getText().trim();
+    const auto base = text.isEmpty() ? appState.getSelectedSegment().bars : readWholeNumber (text);
+
+    // In 64 bits, so that a step up from the largest int stays there instead of overflowing.
+    const auto stepped = juce::jlimit<juce::int64> (0, std::numeric_limits<int>::max(), (juce::int64) base + delta);
+    const auto bars = (int) stepped;
+
+    appState.updateSelectedSegment ([bars] (SegmentData& segment)
+                                    { segment.bars = bars; });
+    barsEditor.setText (juce::String (bars), false);
+}
+
+void MainComponent::toggleDurationInput()
+{
+    // Either way the segment keeps the span it resolved to: its typed start and end become the
+    // resolved ones and its duration their distance.
+    appState.updateSelectedSegment ([] (SegmentData& segment)
+                                    {
+                                        const auto rate = findFrameRate (segment.frameRateLabel);
+                                        const auto start = timecodeToSeconds (segment.resolvedStart, rate);
+                                        const auto end = timecodeToSeconds (segment.resolvedEnd, rate);
+
+                                        segment.durationInput = ! segment.durationInput;
+                                        segment.startTimecode = secondsToTimecode (start, rate);
+                                        segment.endTimecode = secondsToTimecode (end, rate);
+                                        segment.durationSeconds = juce::jmax (0.0, end - start); });
+}
+
+void MainComponent::toggleMusicalMode()
+{
+    appState.updateSelectedSegment ([] (SegmentData& segment)
+                                    { segment.musicalMode = ! segment.musicalMode; });
+}
+
+void MainComponent::storeMode (CalcMode mode)
+{
+    appState.updateSelectedSegment ([mode] (SegmentData& segment)
+                                    { segment.mode = mode; });
+}
+
+void MainComponent::exportCsv()
+{
+    const auto startFile = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
+                               .getChildFile ("spanmark_export.csv");
+
+    // Replacing a chooser whose dialog is still open closes that dialog; its callback never runs.
+    csvChooser = std::make_unique<juce::FileChooser> ("Export CSV", startFile, "*.csv", true);
+
+    const auto chooserFlags = juce::FileBrowserComponent::saveMode
+                              | juce::FileBrowserComponent::canSelectFiles
+                              | juce::FileBrowserComponent::warnAboutOverwriting;
+
+    csvChooser->launchAsync (chooserFlags,
+                             [safeThis = juce::Component::SafePointer<MainComponent> (this)] (const juce::FileChooser& chooser)
+                             {
+                                 if (safeThis == nullptr)
+                                     return;
+
+                                 // The result is taken before the chooser is released.
+                                 const auto chosen = chooser.getResult();
+                                 safeThis->csvChooser.reset();
+
+                                 finishCsvExport (chosen, safeThis->appState, showCsvExportFailure);
+                             });
+}
+
+void MainComponent::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (source == &appState)
+        refreshFromState();
+}
+
+void MainComponent::refreshFromState()
+{
+    const auto& segment = appState.getSelectedSegment();
+    shownSegmentIndex = appState.getSelectedIndex();
+    shownSegmentCount = appState.getSegments().size();
+
+    // The writes below must not come back as edits.
+    updatingFromState = true;
+
+    showInEditor (startEditor, segment.resolvedStart);
+    showInEditor (endEditor, segment.resolvedEnd);
+    showInEditor (durationEditor, decimalText (segment.durationSeconds));
+    showInEditor (numeratorEditor, juce::String (segment.timeSigNumerator));
+    showInEditor (tempoEditor, decimalText (segment.tempoBpm));
+    showInEditor (barsEditor, juce::String (segment.bars));
+
+    fpsCombo.setText (segment.frameRateLabel, juce::dontSendNotification);
+    denominatorCombo.setText (juce::String (segment.timeSigDenominator), juce::dontSendNotification);
+
+    inputModeButton.setButtonText (segment.durationInput ? "DURATION ACTIVE" : "SWITCH TO DURATION");
+    colourSwitchButton (inputModeButton, segment.durationInput, palette::panel, palette::textMuted);
+
+    musicalModeButton.setButtonText (segment.musicalMode ? "Musical Mode: ON" : "Musical Mode");
+    colourSwitchButton (musicalModeButton, segment.musicalMode, palette::panelHighlight, palette::textSecondary);
+
+    timeDifferenceLabel.setText (appState.getSelectedDurationText(), juce::dontSendNotification);
+
+    const auto rate = findFrameRate (segment.frameRateLabel);
+    const auto endsBeforeStart = ! segment.durationInput
+                                 && timecodeToSeconds (segment.resolvedStart, rate) > timecodeToSeconds (segment.resolvedEnd, rate);
+    timeDifferenceLabel.setColour (juce::Label::textColourId, endsBeforeStart ? palette::warning : palette::textPrimary);
+
+    modeSelector.setMode (segment.mode);
+    resultBox.setResult (appState.calculateSelected());
+
+    if (getWidth() > 0 && getHeight() > 0)
+        resized();
+
+    updateResultViewport();
+    segmentList.refresh();
+    updateEnabledStates (segment);
+
+    updatingFromState = false;
+    repaint();
+}
+
+void MainComponent::updateEnabledStates (const SegmentData& segment)
+{
+    const auto timecodeInUse = ! (segment.durationInput || segment.mode == CalcMode::Duration);
+    const auto durationInUse = segment.durationInput;
+    const auto tempoInUse = segment.mode != CalcMode::Tempo;
+    const auto barsInUse = segment.mode != CalcMode::BarsBeats && segment.mode != CalcMode::PerfectFit;
+
+    setEditorEnabledLook (startEditor, timecodeInUse);
+    setEditorEnabledLook (endEditor, timecodeInUse);
+    setLabelEnabledLook (startLabel, timecodeInUse);
+    setLabelEnabledLook (endLabel, timecodeInUse);
+
+    setEditorEnabledLook (durationEditor, durationInUse);
+    setLabelEnabledLook (durationLabel, durationInUse);
+
+    setEditorEnabledLook (tempoEditor, tempoInUse);
+    setStepButtonEnabledLook (tempoUpButton, tempoInUse);
+    setStepButtonEnabledLook (tempoDownButton, tempoInUse);
+    setLabelEnabledLook (tempoLabel, tempoInUse);
+
+    setEditorEnabledLook (barsEditor, barsInUse);
+    setStepButtonEnabledLook (barsUpButton, barsInUse);
+    setStepButtonEnabledLook (barsDownButton, barsInUse);
+    setLabelEnabledLook (barsLabel, barsInUse);
+
+    setEditorEnabledLook (fpsCombo, true);
+    setLabelEnabledLook (fpsLabel, true);
+    setLabelEnabledLook (timeSignatureLabel, true);
+}
+} // namespace spanmark

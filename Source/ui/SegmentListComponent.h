@@ -1,0 +1,55 @@
+#pragma once
+
+#include "session/AppState.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace spanmark
+{
+/** The panel that lists every segment of the session as a card, with its chain toggle, the
+    timeline total and the Add Hit Point and Remove buttons.
+
+    It keeps no data of its own: rows and totals are read from the AppState, and every change
+    goes through the AppState's operations. It does not listen to the AppState; its owner calls
+    refresh() after each change message.
+*/
+class SegmentListComponent final : public juce::Component
+    , public juce::ListBoxModel
+{
+public:
+    /** Builds the panel for a session that must outlive it. */
+    explicit SegmentListComponent (AppState& state);
+    ~SegmentListComponent() override;
+
+    /** Brings the rows, the selected row, the totals and the Remove button up to date. */
+    void refresh();
+
+    void resized() override;
+
+    //==============================================================================
+    /** The number of segments. */
+    int getNumRows() override;
+
+    /** Draws nothing: each row's component draws the whole row. */
+    void paintListBoxItem (int rowNumber, juce::Graphics& g, int width, int height, bool rowIsSelected) override;
+
+    /** Binds a row component (reused when possible) to the segment of the row. */
+    juce::Component* refreshComponentForRow (int rowNumber, bool isRowSelected, juce::Component* existingComponentToUpdate) override;
+
+    /** Hands a row selected in the list (by keyboard, for example) to the session. */
+    void selectedRowsChanged (int lastRowSelected) override;
+
+private:
+    AppState& appState;
+
+    juce::Label titleLabel { "titleLabel", "Segments" };
+    juce::ListBox listBox { "listBox" };
+    juce::Label totalCaptionLabel { "totalCaptionLabel" };
+    juce::Label totalTimecodeLabel { "totalTimecodeLabel" };
+    juce::Label totalSecondsLabel { "totalSecondsLabel" };
+    juce::TextButton addButton { "Add Hit Point" };
+    juce::TextButton removeButton { "Remove" };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SegmentListComponent)
+};
+} // namespace spanmark

@@ -1,0 +1,43 @@
+// What the app should produce for the end-to-end scenario, computed through the session alone
+// (no window): a fresh session whose first segment gets the first tempo, then one hit point
+// added for each further tempo, each given its tempo.
+//
+//   spanmark_e2e_expected results <file> <tempo> [<tempo>...]
+//       Writes the text Copy Result puts on the clipboard.
+//   spanmark_e2e_expected csv <file> <tempo> [<tempo>...]
+//       Writes the CSV file an export writes.
+
+#include "session/AppState.h"
+#include "session/CsvExport.h"
+
+#include <cstdio>
+#include <cstring>
+
+int main (int argc, char** argv)
+{
+    if (argc < 4 || (std::strcmp (argv[1], "results") != 0 && std::strcmp (argv[1], "csv") != 0))
+    {
+        std::fprintf (stderr, "usage: %s results|csv <file> <tempo> [<tempo>...]\n", argv[0]);
+        return 2;
+    }
+
+    const juce::File file (juce::File::getCurrentWorkingDirectory().getChildFile (argv[2]));
+    spanmark::AppState state;
+
+    for (int i = 3; i < argc; ++i)
+    {
+        if (i > 3)
+            state.addSegment();
+
+        const auto tempo = juce::String (argv[i]).getDoubleValue();
+        state.updateSelectedSegment ([tempo] (spanmark::SegmentData& segment)
+                                     { segment.tempoBpm = tempo; });
+    }
+
+    if (std::strcmp (argv[1], "csv") == 0)
+        return spanmark::writeCsvFile (file, state.buildCsv()) ? 0 : 1;
+
+    // The clipboard holds the text exactly, in UTF-8, with no line break added.
+    const auto text = state.getAllResultsText();
+    return file.replaceWithData (text.toRawUTF8(), text.getNumBytesAsUTF8()) ? 0 : 1;
+}

@@ -1,0 +1,247 @@
+#!/usr/bin/env bash
+# End to end: the built app driven as a user drives it, on a private virtual display with no
+# window manager. A tempo is typed and committed with Return; Copy Result puts exactly the
+# program's result text on the clipboard; Add Hit Point adds a second block to it; Export CSV
+# opens the save dialog, a second click replaces a dialog still open, and the file saved through
+# it holds exactly the expected bytes (including a tempo typed for one segment and left by a
+# click on another row: it stays with the segment it was typed for); Help hands the manual beside the app to xdg-open (a
+# stand-in first on PATH); closing the window while a save dialog is open ends the app cleanly.
+#
+#   app_commands.sh <app> <x11-driver> <expected-texts-tool> <output-folder>
+set -euo pipefail
+
+app="$1"
+driver="$2"
+expected_tool="$3"
+out="$4"
+
+for tool in Xvfb xdotool xclip xwd zenity; do
+    if ! command -v "$tool" > /dev/null; then
+        echo "app_commands: $tool is missing (scripts/install-deps.sh installs it)"
+        exit 77
+    fi
+done
+
+mkdir -p "$out"
+work="$(mktemp -d)"
+xvfb_pid=""
+driver_pid=""
+
+cleanup()
+{
+    if [ -n "$driver_pid" ]; then
+        kill "$driver_pid" 2> /dev/null || true
+    fi
+
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2> /dev/null || true
+    fi
+
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+screenshot()
+{
+    xwd -root -silent 2> /dev/null | /usr/bin/convert xwd:- "$out/$1.png" 2> /dev/null || true
+}
+
+fail()
+{
+    screenshot app_commands_failure
+    echo "app_commands: $*" >&2
+    echo "app_commands: screenshot $out/app_commands_failure.png" >&2
+    exit 1
+}
+
+# wait_for <seconds> <command...>: runs the command every 0.1 s until it succeeds; false if it
+# never does in time.
+wait_for()
+{
+    local tries=$(($1 * 10))
+    shift
+
+    for _ in $(seq "$tries"); do
+        "$@" > /dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+
+    return 1
+}
+
+# The app, with a home of its own (its documents folder is $home/Documents) and a stand-in
+# xdg-open that records what it was asked to open.
+home="$work/home"
+mkdir -p "$home/Documents" "$work/bin" "$work/saved"
+cat > "$work/bin/xdg-open" << EOF
+#!/bin/sh
+printf '%s\n' "\$@" > "$work/xdg-open.args"
+EOF
+chmod +x "$work/bin/xdg-open"
+
+# A screen whose free area fits the window at exactly its default 1280 x 860, so the controls
+# sit where the main component's layout puts them at that size.
+: > "$work/display"
+Xvfb -displayfd 3 -screen 0 1920x908x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
+xvfb_pid=$!
+wait_for 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY
+
+HOME="$home" PATH="$work/bin:$PATH" NO_AT_BRIDGE=1 \
+    "$driver" launch Spanmark 120 "$app" > "$work/driver.out" 2> "$work/driver.err" &
+driver_pid=$!
+
+wait_for 60 grep -q '^window ' "$work/driver.out" || fail "no window: $(cat "$work/driver.err")"
+read -r _ window wx wy ww wh _ <<< "$(grep '^window ' "$work/driver.out")"
+if [ "$ww" != 1280 ] || [ "$wh" != 860 ]; then
+    fail "the window is ${ww}x${wh}, expected 1280x860"
+fi
+
+# Clicks at a point given in window coordinates (the main component fills the window).
+click_at()
+{
+    xdotool mousemove "$((wx + $1))" "$((wy + $2))" click 1
+}
+
+# Centres of the controls at 1280 x 860.
+tempo_editor=(765 412)
+copy_result=(475 808)
+export_csv=(609 808)
+help_button=(743 808)
+add_hit_point=(139 788)
+first_row=(100 185)
+
+# Without a window manager the first paint can wait for the pointer to move over the window.
+painted()
+{
+    xdotool mousemove "$((wx + 640))" "$((wy + 430))" mousemove "$((wx + 641))" "$((wy + 431))"
+    screenshot app_commands_start
+    # The accent strip under the header is green, not the black window background.
+    local r g
+    IFS=, read -r r g <<< "$(/usr/bin/convert "$out/app_commands_start.png" \
+        -format "%[fx:int(255*p{$((wx + 100)),$((wy + 90))}.r)],%[fx:int(255*p{$((wx + 100)),$((wy + 90))}.g)]" info:)"
+    [ "$g" -gt $((r + 20)) ]
+}
+wait_for 20 painted || fail "the window was not painted"
+
+# --- Type a tempo and commit it with Return, then copy the results.
+click_at "${tempo_editor[@]}"
+xdotool key ctrl+a
+xdotool type --delay 30 "96"
+xdotool key Return
+
+"$expected_tool" results "$work/expected_one.txt" 96
+# Copy Result, then the clipboard must hold exactly the given file's bytes. Retried, because the
+# click may be handled before the typed text it follows.
+copy_gives()
+{
+    click_at "${copy_result[@]}"
+    sleep 0.2
+    xclip -o -selection clipboard > "$work/clipboard.txt" 2> /dev/null && cmp -s "$work/clipboard.txt" "$1"
+}
+
+wait_for 10 copy_gives "$work/expected_one.txt" \
+    || fail "the clipboard after Copy Result is not the result text at 96 BPM:
+$(diff "$work/expected_one.txt" "$work/clipboard.txt" || true)"
+
+# --- Add a hit point: the results now have two blocks.
+click_at "${add_hit_point[@]}"
+"$expected_tool" results "$work/expected_two.txt" 96 96
+
+wait_for 10 copy_gives "$work/expected_two.txt" \
+    || fail "after Add Hit Point, Copy Result did not give two segments' results:
+$(diff "$work/expected_two.txt" "$work/clipboard.txt" || true)"
+screenshot app_commands_two_segments
+
+# --- Type a tempo for the new segment without completing it, then click the first segment's
+# row: the typed tempo stays with the second segment, and the first keeps its own.
+click_at "${tempo_editor[@]}"
+xdotool key ctrl+a
+xdotool type --delay 30 "150"
+sleep 0.5
+click_at "${first_row[@]}"
+sleep 0.5
+
+# --- Export CSV: a save dialog opens; a second click replaces it with a new one.
+dialogs()
+{
+    xdotool search --name '^Export CSV$' 2> /dev/null || true
+}
+
+dialog_open()
+{
+    [ -n "$(dialogs)" ]
+}
+
+no_dialog()
+{
+    [ -z "$(dialogs)" ]
+}
+
+click_at "${export_csv[@]}"
+wait_for 30 dialog_open || fail "Export CSV opened no save dialog"
+# A new dialog process may get the same window id, so dialogs are told apart by their process.
+dialog_pids()
+{
+    local id
+    for id in $(dialogs); do
+        xdotool getwindowpid "$id" 2> /dev/null || echo "?"
+    done
+}
+first_pid="$(dialog_pids | head -n 1)"
+
+# The dialog may cover the button; move it aside and click again.
+xdotool windowmove "$(dialogs | head -n 1)" 1500 0
+sleep 0.3
+click_at "${export_csv[@]}"
+
+only_new_dialog()
+{
+    local pids
+    pids="$(dialog_pids)"
+    [ "$(printf '%s\n' "$pids" | grep -c .)" = 1 ] && [ "$pids" != "$first_pid" ] && [ "$pids" != "?" ]
+}
+wait_for 30 only_new_dialog || fail "a second export did not replace the open dialog (dialog processes: $(dialog_pids | tr '\n' ' '), first $first_pid)"
+dialog="$(dialogs)"
+
+# With no window manager the dialog gets the keyboard only when given the focus. Typing a full
+# path into the name field saves there; the name's .txt becomes .csv.
+xdotool windowfocus --sync "$dialog"
+sleep 0.5
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 20 "$work/saved/cues.txt"
+sleep 0.3
+xdotool key Return
+
+wait_for 30 test -s "$work/saved/cues.csv" || fail "the export wrote no cues.csv (saved: $(ls -A "$work/saved"))"
+wait_for 10 no_dialog || fail "the save dialog did not close"
+
+"$expected_tool" csv "$work/expected.csv" 96 150
+cmp "$work/expected.csv" "$work/saved/cues.csv" \
+    || fail "the exported file differs from the expected document:
+$(diff "$work/expected.csv" "$work/saved/cues.csv" | cat -A || true)"
+[ "$(ls -A "$work/saved")" = "cues.csv" ] || fail "the export left other files: $(ls -A "$work/saved")"
+[ -z "$(ls -A "$home/Documents")" ] || fail "the export wrote into the documents folder"
+
+# --- Help: the stand-in xdg-open receives the manual in the Resources folder beside the app.
+click_at "${help_button[@]}"
+wait_for 10 test -s "$work/xdg-open.args" || fail "Help opened nothing"
+manual="$(realpath "$(dirname "$app")")/Resources/spanmark_manual.html"
+[ "$(cat "$work/xdg-open.args")" = "$manual" ] \
+    || fail "Help opened '$(cat "$work/xdg-open.args")', expected '$manual'"
+
+# --- Close the window while a save dialog is open: the app ends cleanly and the dialog goes.
+click_at "${export_csv[@]}"
+wait_for 30 dialog_open || fail "Export CSV opened no save dialog the third time"
+
+"$driver" close "$window" || fail "could not send the close message"
+wait "$driver_pid" || fail "the app did not end after its window was closed: $(cat "$work/driver.err")"
+driver_pid=""
+
+status="$(awk '/^exit /{ print $2 }' "$work/driver.out")"
+[ "$status" = "0" ] || fail "the app ended with status $status"
+wait_for 10 no_dialog || fail "the save dialog outlived the app"
+[ "$(ls -A "$work/saved")" = "cues.csv" ] || fail "closing with the dialog open wrote a file"
+
+echo "app_commands: typed tempo, Copy Result, Add Hit Point, Export CSV (dialog replaced, file identical), Help and close with a dialog open: all as expected"

@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# End to end: on virtual displays of two sizes the built app opens one window titled "Spanmark",
+# fitted and centred on the screen, paints it, and ends with status 0 when the window is closed
+# the way a window manager closes it. Screenshots go into the output folder.
+#
+#   app_starts.sh <app> <x11-driver> <output-folder>
+set -euo pipefail
+
+app="$1"
+driver="$2"
+out="$3"
+
+if ! command -v Xvfb > /dev/null || ! command -v xwd > /dev/null || [ ! -x /usr/bin/convert ]; then
+    echo "app_starts: Xvfb, xwd or ImageMagick is missing (scripts/install-deps.sh installs them)"
+    exit 77
+fi
+
+mkdir -p "$out"
+work="$(mktemp -d)"
+xvfb_pid=""
+driver_pid=""
+
+cleanup()
+{
+    if [ -n "$driver_pid" ]; then kill "$driver_pid" 2> /dev/null || true; fi
+    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2> /dev/null || true; fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail()
+{
+    echo "app_starts: $*" >&2
+    exit 1
+}
+
+# Starts a private Xvfb screen and sets DISPLAY to it (the test does not depend on, or disturb,
+# any display it was started with).
+start_screen()
+{
+    : > "$work/display"
+    Xvfb -displayfd 3 -screen 0 "$1x$2x24" -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
+    xvfb_pid=$!
+
+    for _ in $(seq 100); do
+        [ -s "$work/display" ] && break
+        sleep 0.1
+    done
+
+    [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    DISPLAY=":$(head -n 1 "$work/display")"
+    export DISPLAY
+}
+
+stop_screen()
+{
+    kill "$xvfb_pid" 2> /dev/null || true
+    wait "$xvfb_pid" 2> /dev/null || true
+    xvfb_pid=""
+}
+
+# The colour of one pixel of a PNG, as "R,G,B".
+pixel()
+{
+    /usr/bin/convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
+}
+
+# check_screen <screen w> <screen h> <window w> <window h> [font folder]
+check_screen()
+{
+    local screen_w="$1" screen_h="$2" want_w="$3" want_h="$4" fonts="${5:-}"
+    local name="app_${screen_w}x${screen_h}"
+
+    start_screen "$screen_w" "$screen_h"
+
+    if [ -n "$fonts" ]; then
+        JUCE_FONT_PATH="$fonts" "$driver" launch Spanmark 60 "$app" > "$work/driver.out" 2> "$work/driver.err" &
+    else
+        "$driver" launch Spanmark 60 "$app" > "$work/driver.out" 2> "$work/driver.err" &
+    fi
+
+    driver_pid=$!
+
+    local line=""
+    for _ in $(seq 600); do
+        line="$(grep '^window ' "$work/driver.out" || true)"
+        [ -n "$line" ] && break
+        kill -0 "$driver_pid" 2> /dev/null || break
+        sleep 0.1
+    done
+
+    [ -n "$line" ] || fail "no window on ${screen_w}x${screen_h}: $(cat "$work/driver.err")"
+
+    local window x y w h
+    read -r _ window x y w h _ <<< "$line"
+
+    if [ "$w" != "$want_w" ] || [ "$h" != "$want_h" ]; then
+        fail "window is ${w}x${h} on ${screen_w}x${screen_h}, expected ${want_w}x${want_h}"
+    fi
+
+    # Centred on the screen (a window wider than the screen overhangs both sides equally).
+    if [ "$x" != "$(((screen_w - want_w) / 2))" ] || [ "$y" != "$(((screen_h - want_h) / 2))" ]; then
+        fail "window is at $x,$y on ${screen_w}x${screen_h}, not centred"
+    fi
+
+    [ "$(xdotool search --name '^Spanmark$' | wc -l)" = "1" ] || fail "expected exactly one window titled Spanmark"
+
+    # Without a window manager the first paint can wait for the pointer to move over the window.
+    local shot="$out/$name.png" painted=""
+    for _ in $(seq 50); do
+        xdotool mousemove "$((screen_w / 2))" "$((screen_h / 2))" 2> /dev/null || true
+        xdotool mousemove "$((screen_w / 2 + 1))" "$((screen_h / 2 + 1))" 2> /dev/null || true
+        sleep 0.1
+        xwd -root -silent | /usr/bin/convert xwd:- "$shot"
+
+        # Painted: the accent strip under the header (x 36 in the window, its bottom card
+        # rows) is green, not the black window background.
+        local strip
+        strip="$(pixel "$shot" $((x + 100)) $((y + 90)))"
+        IFS=, read -r r g _ <<< "$strip"
+        if [ "$g" -gt $((r + 20)) ]; then
+            painted=yes
+            break
+        fi
+    done
+
+    [ -n "$painted" ] || fail "the window was not painted (pixel under the header: $strip); see $shot"
+
+    "$driver" close "$window" || fail "could not send the close message"
+
+    wait "$driver_pid" || fail "the app did not end after its window was closed: $(cat "$work/driver.err")"
+    driver_pid=""
+
+    local status
+    status="$(awk '/^exit /{ print $2 }' "$work/driver.out")"
+    [ "$status" = "0" ] || fail "the app ended with status $status after its window was closed"
+
+    echo "app_starts: ${screen_w}x${screen_h}: window ${w}x${h} at $x,$y; screenshot $shot; exit status $status"
+    stop_screen
+}
+
+check_screen 1920 1080 1280 920
+
+# The narrow screen also runs without system fonts: the window draws with its embedded fonts.
+mkdir -p "$work/no-fonts"
+check_screen 1024 768 1100 720 "$work/no-fonts"
