@@ -45,10 +45,10 @@ namespace
     }
 
     /** One keystroke's worth of work in the tempo editor: its callback stores the tempo and
-        re-times the session, the change message refreshes the window, and the window is painted
-        into an image of its size.
+        re-times the session, the change message refreshes the window, and (when paint is set)
+        the window is painted into an image of its size.
     */
-    void tempoEditRefreshPaint (benchmark::State& state)
+    void tempoEdit (benchmark::State& state, bool paint)
     {
         MainComponent main;
         auto& session = main.getAppState();
@@ -82,12 +82,27 @@ namespace
             tempoEditor->onTextChange();
             session.dispatchPendingMessages();
 
-            juce::Graphics g (image);
-            main.paintEntireComponent (g, false);
-            benchmark::DoNotOptimize (image.getPixelAt (640, 430));
+            if (paint)
+            {
+                juce::Graphics g (image);
+                main.paintEntireComponent (g, false);
+                benchmark::DoNotOptimize (image.getPixelAt (640, 430));
+            }
         }
+    }
+
+    void tempoEditRefreshPaint (benchmark::State& state)
+    {
+        tempoEdit (state, true);
+    }
+
+    /** The same without the paint: the edit, the re-timing and the refresh alone. */
+    void tempoEditRefresh (benchmark::State& state)
+    {
+        tempoEdit (state, false);
     }
 } // namespace
 } // namespace spanmark
 
 BENCHMARK (spanmark::tempoEditRefreshPaint)->Arg (1)->Arg (1000)->Unit (benchmark::kMillisecond);
+BENCHMARK (spanmark::tempoEditRefresh)->Arg (1)->Arg (1000)->Unit (benchmark::kMicrosecond);
