@@ -11,6 +11,8 @@ packages=(
     libx11-dev libxext-dev libfreetype-dev libpng-dev libjpeg-dev zlib1g-dev
     # tests and benchmarks
     libgtest-dev libbenchmark-dev libavutil-dev
+    # fuzz targets (scripts/fuzz.sh): clang with libFuzzer and the sanitizer runtimes
+    clang-14 libclang-rt-14-dev
     # GUI and end-to-end tests under a virtual display
     xvfb xauth xdotool x11-apps imagemagick xclip zenity xdg-utils procps
     # the Debian package (dpkg-shlibdeps, file) and the checks of it and of the installed files

@@ -73,5 +73,32 @@ namespace
         const auto huge = juce::String::repeatedString ("9", 400);
         EXPECT_EQ (readDecimalNumber (huge), std::numeric_limits<double>::max());
     }
+
+    TEST (InputParsing, DecimalExponentsOfAnyLengthReadAsTheirValue)
+    {
+        // An exponent of ten or more digits overflowed the int in which the reader gathers it
+        // (found by fuzzing).
+        struct Case
+        {
+            const char* text;
+            double expected;
+        };
+
+        constexpr auto max = std::numeric_limits<double>::max();
+
+        const Case cases[] = {
+            { "2.5e3", 2500.0 },
+            { "1E-2", 0.01 },
+            { "1e00000000000000000005", 1.0e5 },
+            { "1e2130847483648", max },
+            { "-1e2130847483648", -max },
+            { "1e-2130847483648", 0.0 },
+            { "-.5e+99999999999999999999 tail", -max },
+            { "7e", 7.0 },
+        };
+
+        for (const auto& c : cases)
+            EXPECT_EQ (readDecimalNumber (c.text), c.expected) << "text \"" << c.text << "\"";
+    }
 }
 }

@@ -6,6 +6,51 @@
 namespace spanmark
 {
 
+namespace
+{
+    /** Exponents with more digits than this read as infinity or zero whatever the digits are. */
+    constexpr int maxExponentDigits = 5;
+
+    /** juce::String::getDoubleValue gathers an exponent's digits in an int with no bound, so a
+        text such as 1e2130847483648 overflowed it. A longer exponent is shortened to five nines,
+        which reads the same: infinity, or zero when the exponent is negative. The scan follows
+        the reader's own order: sign, digits with one '.', then 'e' or 'E', sign, digits.
+    */
+    juce::String withBoundedExponent (const juce::String& text)
+    {
+        auto p = text.getCharPointer();
+
+        if (*p == '-' || *p == '+')
+            ++p;
+
+        for (auto pointSeen = false; p.isDigit() || (*p == '.' && ! pointSeen); ++p)
+            pointSeen = pointSeen || *p == '.';
+
+        if (*p != 'e' && *p != 'E')
+            return text;
+
+        ++p;
+
+        if (*p == '-' || *p == '+')
+            ++p;
+
+        while (*p == '0') // leading zeros do not count, as in the reader
+            ++p;
+
+        const auto digitsStart = p;
+        auto digits = 0;
+
+        for (; p.isDigit(); ++p)
+            ++digits;
+
+        if (digits <= maxExponentDigits)
+            return text;
+
+        return juce::String (text.getCharPointer(), digitsStart) + juce::String::repeatedString ("9", maxExponentDigits)
+               + juce::String (p);
+    }
+} // namespace
+
 int readWholeNumber (const juce::String& text)
 {
     // The trimmed copy must outlive the pointer into it.
@@ -46,7 +91,7 @@ double readDecimalNumber (const juce::String& text)
     if (trimmed.isEmpty())
         return 0.0;
 
-    const auto value = trimmed.getDoubleValue();
+    const auto value = withBoundedExponent (trimmed).getDoubleValue();
 
     if (std::isnan (value))
         return 0.0;
