@@ -175,6 +175,16 @@ namespace
                   s.resolvedDuration = std::numeric_limits<double>::quiet_NaN();
               },
               "Segment 1,TRUE,Timecode,00:00:00:00,00:00:10:00,0.000,24,-2/8,97.251,-3,,,," },
+            { "the marker note names a note by the lower number of the time signature",
+              [] (SegmentData& s)
+              {
+                  s.musicalMode = true;
+                  s.timeSigNumerator = 7;
+                  s.timeSigDenominator = 8;
+                  s.resolvedEnd = "00:00:03:18";
+                  s.resolvedDuration = 3.75;
+              },
+              "Segment 1,TRUE,Timecode,00:00:00:00,00:00:03:18,3.750,24,7/8,120.000,8,Bars / Beats,1 Bars + 0 Beats + 16th,," },
             { "names with a comma, a double quote and a line break are quoted",
               [] (SegmentData& s)
               { s.name = "Hit, \"big\"\r\nend"; },
