@@ -1,4 +1,5 @@
 #include "session/AppState.h"
+#include "session/CsvExport.h"
 
 #include "engine/Calculation.h"
 
@@ -522,6 +523,20 @@ namespace
         state.updateSelectedSegment ([] (SegmentData& s)
                                      { s.endTimecode = "00:00:05:00"; });
         EXPECT_EQ (state.getSelectedDurationText(), "-5.000 s");
+    }
+
+    TEST (AppState, ASpanAHairNegativeIsWrittenWithoutASignAndStillDoesNotCount)
+    {
+        // The first hit point ends 4 microseconds after 10 s; the second, chained, ends at 10 s.
+        AppState state;
+        buildSession (state, { { "00:00:00:00", "", true, "24", true, 10.000004 }, { "", "00:00:10:00" } });
+
+        const auto& second = state.getSegments()[1];
+        EXPECT_LT (second.resolvedDuration, 0.0);
+        EXPECT_FALSE (countsInTimeline (second));
+        EXPECT_EQ (state.getSelectedDurationText(), "0.000 s");
+        EXPECT_EQ (csvNumber (second.resolvedDuration), "0.000");
+        EXPECT_TRUE (state.buildCsv().contains ("\nSegment 2,FALSE,Timecode,00:00:10:00,00:00:10:00,0.000,24,"));
     }
 
     TEST (AppState, ResultsComeFromTheSelectedSegmentAndTheWholeList)

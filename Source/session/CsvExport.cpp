@@ -1,9 +1,9 @@
 #include "CsvExport.h"
 
 #include "AppState.h"
+#include "engine/NumberText.h"
 
 #include <charconv>
-#include <cmath>
 #include <limits>
 
 namespace spanmark
@@ -15,45 +15,12 @@ namespace
                                          "duration_seconds,fps,time_signature,tempo_bpm,bars,result_type,"
                                          "marker_note,timeline_total_timecode,timeline_total_seconds";
 
-    /** Room for any finite double with three decimals: sign, 309 digits, point, decimals. */
-    constexpr size_t maxFixedNumberLength = 320;
-
-    constexpr size_t needsQuoting = std::numeric_limits<size_t>::max();
-
-    /** The length in bytes of a field that can be written as it is, or needsQuoting when it
-        holds a double quote, a comma or a line break. Scanning the UTF-8 bytes is safe, as no
-        byte of a multi-byte character is below 0x80.
+    /** Writes a number with three decimals into a buffer and returns its length. writeFixed
+        never writes "nan" or "inf", and writes no '-' before a text of zeros ("-0.000").
     */
-    size_t plainLength (const juce::String& text) noexcept
+    size_t writeNumber (char (&text)[maxFixedChars], double value) noexcept
     {
-        const auto* start = text.toRawUTF8();
-        auto* c = start;
-
-        for (; *c != 0; ++c)
-            if (*c == '"' || *c == ',' || *c == '\n' || *c == '\r')
-                return needsQuoting;
-
-        return static_cast<size_t> (c - start);
-    }
-
-    /** Writes a number with three decimals into a buffer and returns its length. */
-    size_t writeNumber (char (&text)[maxFixedNumberLength], double value) noexcept
-    {
-        // Nothing the program shows may read "nan" or "inf": a value that is not a number counts
-        // as 0 and an infinite one saturates at the largest finite double.
-        if (std::isnan (value))
-            value = 0.0;
-
-        value = juce::jlimit (std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max(), value);
-
-        // A negative zero would otherwise be written "-0.000".
-        if (value == 0.0)
-            value = 0.0;
-
-        // std::to_chars writes the correctly rounded fixed notation with a '.', whatever the
-        // locale, for every finite double (juce::String (double, 3) cuts very large ones short).
-        const auto end = std::to_chars (text, text + maxFixedNumberLength, value, std::chars_format::fixed, 3).ptr;
-        return static_cast<size_t> (end - text);
+        return static_cast<size_t> (writeFixed (text, value, 3) - text);
     }
 
     /** Builds the document record by record; fields are written straight into one buffer. */
@@ -93,7 +60,7 @@ namespace
         void number (double value)
         {
             separate();
-            char buffer[maxFixedNumberLength];
+            char buffer[maxFixedChars];
             out.write (buffer, writeNumber (buffer, value));
         }
 
@@ -177,7 +144,7 @@ juce::String escapeCsvField (const juce::String& text)
 
 juce::String csvNumber (double value)
 {
-    char text[maxFixedNumberLength];
+    char text[maxFixedChars];
     return juce::String (text, writeNumber (text, value));
 }
 

@@ -1,5 +1,6 @@
 #include "SegmentListComponent.h"
 
+#include "engine/MusicalMeasures.h"
 #include "theme/Theme.h"
 
 namespace spanmark
@@ -219,7 +220,7 @@ namespace
 
             const auto lineY = 11 + nameHeight;
             const auto lineHeight = textHeight - nameHeight;
-            const auto durationText = juce::String (segment->resolvedDuration, 3) + " s";
+            const auto durationText = secondsText (segment->resolvedDuration);
 
             if (segment->durationInput)
             {
@@ -351,7 +352,7 @@ void SegmentListComponent::refresh()
 
     totalCaptionLabel.setText ("TIMELINE TOTAL", juce::dontSendNotification);
     totalTimecodeLabel.setText (appState.getTimelineTotalTimecode(), juce::dontSendNotification);
-    totalSecondsLabel.setText (juce::String (appState.getTimelineTotalSeconds(), 3) + " s", juce::dontSendNotification);
+    totalSecondsLabel.setText (secondsText (appState.getTimelineTotalSeconds()), juce::dontSendNotification);
 
     removeButton.setEnabled (appState.getSegments().size() > 1);
 }
@@ -404,7 +405,7 @@ juce::String SegmentListComponent::getNameForRow (int rowNumber)
     if (! segment.durationInput)
         name << segment.resolvedStart << " to " << segment.resolvedEnd << ", ";
 
-    return name + juce::String (segment.resolvedDuration, 3) + " s, "
+    return name + secondsText (segment.resolvedDuration) + ", "
            + (segment.chainedToTimeline ? "chained to the timeline" : "standalone");
 }
 
