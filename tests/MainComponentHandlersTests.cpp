@@ -685,6 +685,23 @@ namespace
     }
 
     //==============================================================================
+    /** A duration-input hit point of the given length from 0, followed by a chained timecode
+        one that ends at 00:00:10:00; the second is selected.
+    */
+    void chainAfterDuration (AppState& state, double firstSeconds)
+    {
+        state.updateSelectedSegment ([firstSeconds] (SegmentData& s)
+                                     {
+                                         s.durationInput = true;
+                                         s.durationSeconds = firstSeconds; });
+        state.addSegment();
+        state.updateSelectedSegment ([] (SegmentData& s)
+                                     {
+                                         s.durationInput = false;
+                                         s.chainedToTimeline = true;
+                                         s.endTimecode = "00:00:10:00"; });
+    }
+
     TEST (MainComponentTimeDifference, ASpanEndingBeforeItsStartIsShownInTheWarningColour)
     {
         struct Case
@@ -724,6 +741,18 @@ namespace
               { state.addSegment(); },
               "0.000 s",
               palette::textPrimary },
+            // The chained start is 10.01 s and the end 00:00:10:00: both labels read 00:00:10:00,
+            // but the span is 0.01 s negative and does not count, so it is flagged as in the list.
+            { "chained, less than a frame negative",
+              [] (AppState& state)
+              { chainAfterDuration (state, 10.01); },
+              "-0.010 s",
+              palette::warning },
+            { "chained, a few microseconds negative",
+              [] (AppState& state)
+              { chainAfterDuration (state, 10.000004); },
+              "0.000 s",
+              palette::warning },
             { "duration input",
               [] (AppState& state)
               {
@@ -747,6 +776,8 @@ namespace
 
             EXPECT_EQ (controls.timeDifference.getText(), c.text);
             EXPECT_EQ (controls.timeDifference.findColour (juce::Label::textColourId), c.colour);
+            EXPECT_EQ (c.colour == palette::warning, hasNegativeSpan (controls.selected()))
+                << "the segment list flags the row by the same rule";
         }
     }
 

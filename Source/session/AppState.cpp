@@ -32,10 +32,14 @@ namespace
 }
 
 //==============================================================================
+bool hasNegativeSpan (const SegmentData& segment)
+{
+    return ! segment.durationInput && segment.resolvedDuration < 0.0;
+}
+
 bool countsInTimeline (const SegmentData& segment)
 {
-    const auto negativeSpan = ! segment.durationInput && segment.resolvedDuration < 0.0;
-    return segment.chainedToTimeline && ! negativeSpan;
+    return segment.chainedToTimeline && ! hasNegativeSpan (segment);
 }
 
 //==============================================================================

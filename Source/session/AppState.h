@@ -90,7 +90,13 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AppState)
 };
 
-/** Whether a segment counts in the timeline: chained, and not a negative timecode span. */
+/** Whether a segment's span is negative: timecode input, and its end lies before its resolved
+    start (resolvedDuration < 0, however little). Such a span never counts in the timeline; the
+    segment list and the time-difference read-out show it in the warning colour.
+*/
+bool hasNegativeSpan (const SegmentData& segment);
+
+/** Whether a segment counts in the timeline: chained, and not a negative span. */
 bool countsInTimeline (const SegmentData& segment);
 
 } // namespace spanmark

@@ -400,10 +400,9 @@ void MainComponent::refreshFromState()
 
     timeDifferenceLabel.setText (appState.getSelectedDurationText(), juce::dontSendNotification);
 
-    const auto rate = findFrameRate (segment.frameRateLabel);
-    const auto endsBeforeStart = ! segment.durationInput
-                                 && timecodeToSeconds (segment.resolvedStart, rate) > timecodeToSeconds (segment.resolvedEnd, rate);
-    timeDifferenceLabel.setColour (juce::Label::textColourId, endsBeforeStart ? palette::warning : palette::textPrimary);
+    // The session's rule, as the segment list uses it: comparing the frame-rounded labels would
+    // miss a span less than a frame negative.
+    timeDifferenceLabel.setColour (juce::Label::textColourId, hasNegativeSpan (segment) ? palette::warning : palette::textPrimary);
 
     modeSelector.setMode (segment.mode);
     resultBox.setResult (appState.calculateSelected());

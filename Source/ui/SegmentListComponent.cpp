@@ -195,7 +195,7 @@ namespace
             if (segment == nullptr)
                 return;
 
-            const auto negative = ! segment->durationInput && segment->resolvedDuration < 0.0;
+            const auto negative = hasNegativeSpan (*segment);
             const auto state = negative                     ? RowState::negative
                                : segment->chainedToTimeline ? RowState::chained
                                                             : RowState::standalone;
