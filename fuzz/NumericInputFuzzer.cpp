@@ -87,13 +87,13 @@ namespace
             require (std::isfinite (value), "a typed decimal reads as a finite number", text);
 
             if (restricted)
-                require (value >= 0.0, "digits and points read as a number >= 0", text);
+                require (value >= 0.0, "digits, points and commas read as a number >= 0", text);
 
             // juce::String's own reader overflows on long exponents, so it is the reference
-            // only for texts without one.
+            // only for texts without one. A decimal comma reads as the point.
             if (text.trim().isNotEmpty() && ! text.containsAnyOf ("eE"))
             {
-                const auto plain = text.trim().getDoubleValue();
+                const auto plain = text.trim().replaceCharacter (',', '.').getDoubleValue();
 
                 if (std::isfinite (plain))
                     require (value == plain, "a decimal reads as juce::String does", text);
@@ -138,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
         pieces.add ({});
 
     constexpr auto wholeChars = "0123456789";
-    constexpr auto decimalChars = "0123456789.";
+    constexpr auto decimalChars = "0123456789.,";
     constexpr auto timecodeChars = "0123456789:;";
 
     const auto numerator = typeWholeNumber (restrictTo (pieces[0], wholeChars, restricted), 1);

@@ -69,6 +69,9 @@ namespace
         EXPECT_EQ (readDecimalNumber (" 120.5 "), 120.5);
         EXPECT_EQ (readDecimalNumber ("12."), 12.0);
         EXPECT_EQ (readDecimalNumber (".5"), 0.5);
+        EXPECT_EQ (readDecimalNumber ("97,5"), 97.5); // a decimal comma is the decimal point
+        EXPECT_EQ (readDecimalNumber (",25"), 0.25);
+        EXPECT_EQ (readDecimalNumber (","), 0.0);
 
         const auto huge = juce::String::repeatedString ("9", 400);
         EXPECT_EQ (readDecimalNumber (huge), std::numeric_limits<double>::max());

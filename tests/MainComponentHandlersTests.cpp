@@ -189,7 +189,11 @@ namespace
         { Field::tempo, "24", ".", "120.000000", "0.000", "0.000000", Completion::returnKey },
         { Field::tempo, "24", "", "0.000000", "0.000", "0.000000", Completion::focusLoss },
         { Field::tempo, "24", "97.12345", "97.123450", "97.123", "97.123450", Completion::focusLoss },
+        { Field::tempo, "24", "97,5", "97.500000", "97.500", "97.500000", Completion::returnKey }, // a decimal comma
+        { Field::tempo, "24", "120,5", "120.500000", "120.500", "120.500000", Completion::focusLoss },
+        { Field::tempo, "24", ",", "120.000000", "0.000", "0.000000", Completion::returnKey },
         { Field::duration, "24", "12.5", "12.500000", "12.500", "12.500000", Completion::returnKey },
+        { Field::duration, "24", "2,25", "2.250000", "2.250", "2.250000", Completion::focusLoss },
         { Field::numerator, "24", "0", "1", "1", "1", Completion::returnKey },
         { Field::numerator, "24", "7", "7", "7", "7", Completion::focusLoss },
         { Field::bars, "24", "", "0", "0", "0", Completion::returnKey },

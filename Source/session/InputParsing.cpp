@@ -86,7 +86,7 @@ int readWholeNumber (const juce::String& text)
 
 double readDecimalNumber (const juce::String& text)
 {
-    const auto trimmed = text.trim();
+    const auto trimmed = text.trim().replaceCharacter (',', '.');
 
     if (trimmed.isEmpty())
         return 0.0;

@@ -12,8 +12,10 @@ namespace spanmark
 int readWholeNumber (const juce::String& text);
 
 /** Reads a decimal number the way the decimal editors do: the trimmed text, 0 when empty, else
-    juce::String::getDoubleValue. A digit string too long for a double saturates at the largest
-    finite double instead of reading as infinity, so the value can always be written back as text.
+    juce::String::getDoubleValue. A ',' reads as the decimal point, so "97,5" is 97.5 (a
+    composer whose system writes decimal commas types one). A digit string too long for a double
+    saturates at the largest finite double instead of reading as infinity, so the value can
+    always be written back as text.
 */
 double readDecimalNumber (const juce::String& text);
 

@@ -250,9 +250,9 @@ MainComponent::MainComponent()
     const EditorSetup editorSetups[] = {
         { startEditor, "0123456789:;", "00:00:00:00", 22.0f, 10 },
         { endEditor, "0123456789:;", "00:00:10:00", 22.0f, 10 },
-        { durationEditor, "0123456789.", "0.000", 21.0f, 10 },
+        { durationEditor, "0123456789.,", "0.000", 21.0f, 10 },
         { numeratorEditor, "0123456789", "4", 19.0f, 10 },
-        { tempoEditor, "0123456789.", "120.000", 21.0f, 32 },
+        { tempoEditor, "0123456789.,", "120.000", 21.0f, 32 },
         { barsEditor, "0123456789", "8", 19.0f, 32 },
     };
 

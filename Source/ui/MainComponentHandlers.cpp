@@ -179,8 +179,8 @@ void MainComponent::bindDecimalEditor (juce::TextEditor& editor, double SegmentD
 
         const auto text = editor.getText().trim();
 
-        // A lone "." is the start of a number, not a 0.
-        if (text == ".")
+        // A lone decimal point (or comma) is the start of a number, not a 0.
+        if (text == "." || text == ",")
             return;
 
         updateShownSegment ([field, value = readDecimalNumber (text)] (SegmentData& segment)
