@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace spanmark::fuzz
 {
@@ -57,10 +58,10 @@ namespace
         return lengths;
     }
 
-    /** A whole-number editor: every keystroke stores what the text reads, clamped to at least
-        minimum; completing the edit shows the stored value, which must read back as itself.
+    /** A whole-number editor: every keystroke stores what the text reads, clamped to minimum
+        and maximum; completing the edit shows the stored value, which must read back as itself.
     */
-    int typeWholeNumber (const juce::String& typed, int minimum)
+    int typeWholeNumber (const juce::String& typed, int minimum, int maximum)
     {
         for (const auto length : keystrokes (typed))
         {
@@ -69,7 +70,7 @@ namespace
             require (value == referenceWholeNumber (text), "a whole number reads as atoi would, saturated", "\"" + text + "\" read " + juce::String (value) + ", atoi " + juce::String (referenceWholeNumber (text)));
         }
 
-        const auto stored = juce::jmax (minimum, readWholeNumber (typed));
+        const auto stored = readTypedWholeNumber (typed, minimum, maximum);
         const auto shown = juce::String (stored);
         require (readWholeNumber (shown) == stored, "a completed whole number reads back as itself", shown);
         return stored;
@@ -78,7 +79,7 @@ namespace
     /** A decimal editor: the value is finite whatever was typed; completing shows it with three
         decimals, and completing that text again shows the same.
     */
-    double typeDecimalNumber (const juce::String& typed, bool restricted)
+    double typeDecimalNumber (const juce::String& typed, double maximum, bool restricted)
     {
         for (const auto length : keystrokes (typed))
         {
@@ -100,7 +101,8 @@ namespace
             }
         }
 
-        const auto value = readDecimalNumber (typed);
+        const auto value = readTypedDecimal (typed, maximum);
+        require (value <= maximum, "a typed decimal is held at its limit", typed.substring (0, 400));
         const auto shown = formatFixed (value, 3);
         require (shown.isNotEmpty() && shapeFault (shown, { "N.DDD" }, true).isEmpty() && ! test::holdsNanOrInf (shown),
                  "a completed decimal shows three decimals",
@@ -141,11 +143,12 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     constexpr auto decimalChars = "0123456789.,";
     constexpr auto timecodeChars = "0123456789:;";
 
-    const auto numerator = typeWholeNumber (restrictTo (pieces[0], wholeChars, restricted), 1);
-    const auto denominator = typeWholeNumber (restrictTo (pieces[1], wholeChars, restricted), 1);
-    const auto tempo = typeDecimalNumber (restrictTo (pieces[2], decimalChars, restricted), restricted);
-    const auto bars = typeWholeNumber (restrictTo (pieces[3], wholeChars, restricted), 0);
-    const auto duration = typeDecimalNumber (restrictTo (pieces[4], decimalChars, restricted), restricted);
+    // The denominator is chosen from a list; its reader is the numerator's without the limit.
+    const auto numerator = typeWholeNumber (restrictTo (pieces[0], wholeChars, restricted), 1, maxTypedWholeNumber);
+    const auto denominator = typeWholeNumber (restrictTo (pieces[1], wholeChars, restricted), 1, std::numeric_limits<int>::max());
+    const auto tempo = typeDecimalNumber (restrictTo (pieces[2], decimalChars, restricted), maxTypedTempoBpm, restricted);
+    const auto bars = typeWholeNumber (restrictTo (pieces[3], wholeChars, restricted), 0, maxTypedWholeNumber);
+    const auto duration = typeDecimalNumber (restrictTo (pieces[4], decimalChars, restricted), maxTypedDurationSeconds, restricted);
     const auto endTyped = restrictTo (pieces[5], timecodeChars, restricted);
 
     AppState session;

@@ -103,5 +103,17 @@ namespace
         for (const auto& c : cases)
             EXPECT_EQ (readDecimalNumber (c.text), c.expected) << "text \"" << c.text << "\"";
     }
+    TEST (InputParsing, TypedNumbersAreHeldAtTheirLimits)
+    {
+        const auto nines = juce::String::repeatedString ("9", 400);
+
+        EXPECT_EQ (readTypedDecimal (nines, maxTypedTempoBpm), 10000.0);
+        EXPECT_EQ (readTypedDecimal ("97,5", maxTypedTempoBpm), 97.5);
+        EXPECT_EQ (readTypedDecimal (nines, maxTypedDurationSeconds), 2147483648.0 * 3600.0);
+        EXPECT_EQ (readTypedWholeNumber (nines, 1, maxTypedWholeNumber), 100000);
+        EXPECT_EQ (readTypedWholeNumber ("100000", 0, maxTypedWholeNumber), 100000);
+        EXPECT_EQ (readTypedWholeNumber ("0", 1, maxTypedWholeNumber), 1);
+        EXPECT_EQ (readTypedWholeNumber ("-5", 0, maxTypedWholeNumber), 0);
+    }
 }
 }

@@ -198,7 +198,10 @@ namespace
         { Field::numerator, "24", "7", "7", "7", "7", Completion::focusLoss },
         { Field::bars, "24", "", "0", "0", "0", Completion::returnKey },
         { Field::bars, "24", "016", "16", "16", "16", Completion::focusLoss },
-        { Field::bars, "24", "99999999999", "2147483647", "2147483647", "2147483647", Completion::returnKey },
+        { Field::bars, "24", "99999999999", "100000", "100000", "100000", Completion::returnKey },
+        { Field::numerator, "24", "100001", "100000", "100000", "100000", Completion::focusLoss },
+        { Field::tempo, "24", "10000.0001", "10000.000000", "10000.000", "10000.000000", Completion::returnKey },
+        { Field::duration, "24", "7730941132800,5", "7730941132800.000000", "7730941132800.000", "7730941132800.000000", Completion::returnKey },
     };
 
     TEST (MainComponentEditing, EditorsStoreWhileTypingAndRewriteTheTextWhenTheEditIsCompleted)
@@ -248,6 +251,104 @@ namespace
             EXPECT_EQ (editor.getText(), c.completedText);
             EXPECT_EQ (storedText (controls.selected(), c.field), c.storedWhenCompleted);
         }
+    }
+
+    /** The longest run of digits in a text. */
+    int longestDigitRun (const juce::String& text)
+    {
+        int longest = 0, run = 0;
+
+        for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+        {
+            run = p.isDigit() ? run + 1 : 0;
+            longest = juce::jmax (longest, run);
+        }
+
+        return longest;
+    }
+
+    /** Every text the window shows or writes for the session: the result, the list rows, the
+        CSV document and what Copy Result puts on the clipboard.
+    */
+    juce::String everyText (MainComponent& main, MainComponentControls& controls)
+    {
+        const auto& result = controls.shownResult();
+        auto text = result.headline + "\n" + result.lines.joinIntoString ("\n") + "\n" + result.subtitle;
+
+        for (const auto& strategy : result.strategies)
+            text << "\n"
+                 << strategy.summary << "\n"
+                 << strategy.lines.joinIntoString ("\n");
+
+        auto* list = dynamic_cast<SegmentListComponent*> (&controls.segmentList);
+
+        if (list != nullptr)
+            text << "\n"
+                 << list->getNameForRow (0);
+
+        return text + "\n" + main.getAppState().buildCsv() + "\n" + main.getAppState().getAllResultsText();
+    }
+
+    TEST (MainComponentEditing, PastedExtremesAreHeldAtTheLimitsAndEveryTextStaysReadable)
+    {
+        struct Case
+        {
+            Field field;
+            juce::String pasted;
+            const char* completedText;
+        };
+
+        const auto nines = juce::String::repeatedString ("9", 400);
+
+        // Pasted one after another, so that the last rows see every input at its limit.
+        const Case cases[] = {
+            { Field::tempo, nines, "10000.000" },
+            { Field::tempo, "1" + juce::String::repeatedString ("0", 308) + ",5", "10000.000" },
+            { Field::duration, nines, "7730941132800.000" },
+            { Field::duration, nines + "," + nines, "7730941132800.000" },
+            { Field::numerator, nines, "100000" },
+            { Field::bars, nines, "100000" },
+        };
+
+        MainComponent main;
+        MainComponentControls controls (main);
+        edit (main, [] (SegmentData& s)
+              { s.durationInput = true; });
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.pasted.substring (0, 20) + "... into editor " + juce::String ((int) c.field));
+
+            edit (main, [&c] (SegmentData& s)
+                  { s.mode = c.field == Field::bars ? CalcMode::Tempo : CalcMode::BarsBeats; });
+
+            auto& editor = editorFor (controls, c.field);
+            typeOver (editor, c.pasted);
+            pressReturn (editor);
+            settle (main);
+            EXPECT_EQ (editor.getText(), c.completedText);
+
+            for (const auto mode : { CalcMode::BarsBeats, CalcMode::Tempo, CalcMode::Duration, CalcMode::PerfectFit })
+            {
+                for (const auto musical : { false, true })
+                {
+                    edit (main, [mode, musical] (SegmentData& s)
+                          {
+                              s.mode = mode;
+                              s.musicalMode = musical; });
+
+                    const auto text = everyText (main, controls);
+                    EXPECT_LE (longestDigitRun (text), 16) << text.substring (0, 2000);
+                }
+            }
+        }
+
+        // Everything at its limit at once (10,000 BPM over the longest span, 100,000 beats in a bar).
+        edit (main, [] (SegmentData& s)
+              {
+                  s.mode = CalcMode::BarsBeats;
+                  s.musicalMode = false; });
+        EXPECT_TRUE (everyText (main, controls).contains ("Total Beats: 1288490188800000.00"));
     }
 
     TEST (MainComponentEditing, TypingRecomputesTheResultAtEveryKeystrokeAndLeavesTheFocusedTextAlone)
@@ -413,7 +514,10 @@ namespace
         { "a lone point typed, up", CalcMode::BarsBeats, 120.0, 8, ".", true, 1, 0, 1.0, 8, "1.000" },
         { "typed bars, up", CalcMode::Tempo, 120.0, 8, "41", false, 1, 0, 120.0, 42, "42" },
         { "bars 0 down", CalcMode::Tempo, 120.0, 0, nullptr, false, 0, 1, 120.0, 0, "0" },
-        { "largest bars up", CalcMode::Duration, 120.0, intMax, nullptr, false, 1, 0, 120.0, intMax, "2147483647" },
+        { "largest bars up", CalcMode::Duration, 120.0, 100000, nullptr, false, 1, 0, 120.0, 100000, "100000" },
+        { "bars past the limit, up", CalcMode::Duration, 120.0, intMax, nullptr, false, 1, 0, 120.0, 100000, "100000" },
+        { "largest tempo up", CalcMode::Duration, 10000.0, 8, nullptr, true, 1, 0, 10000.0, 8, "10000.000" },
+        { "a tempo typed past the limit, down", CalcMode::Duration, 120.0, 8, "20000", true, 0, 1, 9999.0, 8, "9999.000" },
         { "dimmed bars arrows", CalcMode::BarsBeats, 120.0, 8, nullptr, false, 1, 0, 120.0, 8, "8" },
         { "dimmed tempo arrows", CalcMode::Tempo, 90.0, 8, nullptr, true, 0, 1, 90.0, 8, "90.000" },
     };

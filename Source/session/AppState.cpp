@@ -1,6 +1,7 @@
 #include "AppState.h"
 
 #include "CsvExport.h"
+#include "InputParsing.h"
 #include "engine/Timecode.h"
 
 #include <limits>
@@ -10,13 +11,9 @@ namespace spanmark
 
 namespace
 {
-    /** The longest typed duration taken at face value: 2^31 hours, where timecode labels stop
-        growing. A longer (or infinite) duration saturates here, which keeps every start, end
-        and total finite however many segments are chained.
+    /** A typed duration as the timeline uses it: not a number or negative counts as 0, and a
+        longer one than a user can type (infinity too) as the longest.
     */
-    constexpr double maxTypedDurationSeconds = 2147483648.0 * 3600.0;
-
-    /** A typed duration as the timeline uses it: not a number or negative counts as 0. */
     double usableDuration (double typed) noexcept
     {
         if (! (typed > 0.0))

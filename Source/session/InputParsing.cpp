@@ -102,4 +102,14 @@ double readDecimalNumber (const juce::String& text)
     return value;
 }
 
+double readTypedDecimal (const juce::String& text, double maximum)
+{
+    return juce::jmin (readDecimalNumber (text), maximum);
+}
+
+int readTypedWholeNumber (const juce::String& text, int minimum, int maximum)
+{
+    return juce::jlimit (minimum, maximum, readWholeNumber (text));
+}
+
 } // namespace spanmark

@@ -65,11 +65,11 @@ private:
     // Control behaviour (MainComponentHandlers.cpp).
     void installCallbacks();
     void bindTimecodeEditor (juce::TextEditor& editor, juce::String SegmentData::*field);
-    void bindDecimalEditor (juce::TextEditor& editor, double SegmentData::*field);
-    void bindIntegerEditor (juce::TextEditor& editor, int SegmentData::*field, int minimum);
+    void bindDecimalEditor (juce::TextEditor& editor, double SegmentData::*field, double maximum);
+    void bindIntegerEditor (juce::TextEditor& editor, int SegmentData::*field, int minimum, int maximum);
     void commitTimecodeEditor (juce::TextEditor& editor, juce::String SegmentData::*field);
-    void commitDecimalEditor (juce::TextEditor& editor, double SegmentData::*field);
-    void commitIntegerEditor (juce::TextEditor& editor, int SegmentData::*field, int minimum);
+    void commitDecimalEditor (juce::TextEditor& editor, double SegmentData::*field, double maximum);
+    void commitIntegerEditor (juce::TextEditor& editor, int SegmentData::*field, int minimum, int maximum);
     void stepTempo (double delta);
     void stepBars (int delta);
     void toggleDurationInput();

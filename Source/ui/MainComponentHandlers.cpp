@@ -7,8 +7,6 @@
 #include "ui/CsvExportFlow.h"
 #include "ui/UserManual.h"
 
-#include <limits>
-
 namespace spanmark
 {
 namespace palette = theme::palette;
@@ -50,6 +48,13 @@ namespace
         button.setColour (juce::TextButton::textColourOffId, on ? palette::textPrimary : offTextColour);
         button.setColour (juce::TextButton::textColourOnId, palette::textPrimary);
     }
+
+    /** The editors' tooltips, which give the limits of what can be typed. */
+    constexpr auto tempoTooltip = "Beats per minute, 0 to 10,000; a comma works as the decimal point";
+    constexpr auto durationTooltip = "Seconds, 0 to 7,730,941,132,800 (2,147,483,648 hours, the last timecode); "
+                                     "a comma works as the decimal point";
+    constexpr auto numeratorTooltip = "Beats in a bar, 1 to 100,000";
+    constexpr auto barsTooltip = "Number of bars, 0 to 100,000";
 
     /** Decimal values are shown and written back with three decimals. */
     juce::String decimalText (double value)
@@ -95,10 +100,16 @@ void MainComponent::installCallbacks()
 
     bindTimecodeEditor (startEditor, &SegmentData::startTimecode);
     bindTimecodeEditor (endEditor, &SegmentData::endTimecode);
-    bindDecimalEditor (durationEditor, &SegmentData::durationSeconds);
-    bindDecimalEditor (tempoEditor, &SegmentData::tempoBpm);
-    bindIntegerEditor (numeratorEditor, &SegmentData::timeSigNumerator, 1);
-    bindIntegerEditor (barsEditor, &SegmentData::bars, 0);
+    bindDecimalEditor (durationEditor, &SegmentData::durationSeconds, maxTypedDurationSeconds);
+    bindDecimalEditor (tempoEditor, &SegmentData::tempoBpm, maxTypedTempoBpm);
+    bindIntegerEditor (numeratorEditor, &SegmentData::timeSigNumerator, 1, maxTypedWholeNumber);
+    bindIntegerEditor (barsEditor, &SegmentData::bars, 0, maxTypedWholeNumber);
+
+    // The limits of the typed numbers.
+    durationEditor.setTooltip (durationTooltip);
+    tempoEditor.setTooltip (tempoTooltip);
+    numeratorEditor.setTooltip (numeratorTooltip);
+    barsEditor.setTooltip (barsTooltip);
 
     tempoUpButton.onClick = [this]
     { stepTempo (1.0); };
@@ -170,9 +181,9 @@ void MainComponent::bindTimecodeEditor (juce::TextEditor& editor, juce::String S
     editor.onFocusLost = editor.onReturnKey;
 }
 
-void MainComponent::bindDecimalEditor (juce::TextEditor& editor, double SegmentData::*field)
+void MainComponent::bindDecimalEditor (juce::TextEditor& editor, double SegmentData::*field, double maximum)
 {
-    editor.onTextChange = [this, &editor, field]
+    editor.onTextChange = [this, &editor, field, maximum]
     {
         if (updatingFromState || ! editorsShowASegment())
             return;
@@ -183,34 +194,34 @@ void MainComponent::bindDecimalEditor (juce::TextEditor& editor, double SegmentD
         if (text == "." || text == ",")
             return;
 
-        updateShownSegment ([field, value = readDecimalNumber (text)] (SegmentData& segment)
+        updateShownSegment ([field, value = readTypedDecimal (text, maximum)] (SegmentData& segment)
                             { segment.*field = value; });
     };
 
-    editor.onReturnKey = [this, &editor, field]
+    editor.onReturnKey = [this, &editor, field, maximum]
     {
         if (! updatingFromState && editorsShowASegment())
-            commitDecimalEditor (editor, field);
+            commitDecimalEditor (editor, field, maximum);
     };
 
     editor.onFocusLost = editor.onReturnKey;
 }
 
-void MainComponent::bindIntegerEditor (juce::TextEditor& editor, int SegmentData::*field, int minimum)
+void MainComponent::bindIntegerEditor (juce::TextEditor& editor, int SegmentData::*field, int minimum, int maximum)
 {
-    editor.onTextChange = [this, &editor, field, minimum]
+    editor.onTextChange = [this, &editor, field, minimum, maximum]
     {
         if (updatingFromState || ! editorsShowASegment())
             return;
 
-        updateShownSegment ([field, value = juce::jmax (minimum, readWholeNumber (editor.getText()))] (SegmentData& segment)
+        updateShownSegment ([field, value = readTypedWholeNumber (editor.getText(), minimum, maximum)] (SegmentData& segment)
                             { segment.*field = value; });
     };
 
-    editor.onReturnKey = [this, &editor, field, minimum]
+    editor.onReturnKey = [this, &editor, field, minimum, maximum]
     {
         if (! updatingFromState && editorsShowASegment())
-            commitIntegerEditor (editor, field, minimum);
+            commitIntegerEditor (editor, field, minimum, maximum);
     };
 
     editor.onFocusLost = editor.onReturnKey;
@@ -226,18 +237,18 @@ void MainComponent::commitTimecodeEditor (juce::TextEditor& editor, juce::String
     editor.setText (text, false);
 }
 
-void MainComponent::commitDecimalEditor (juce::TextEditor& editor, double SegmentData::*field)
+void MainComponent::commitDecimalEditor (juce::TextEditor& editor, double SegmentData::*field, double maximum)
 {
-    const auto value = readDecimalNumber (editor.getText());
+    const auto value = readTypedDecimal (editor.getText(), maximum);
 
     updateShownSegment ([field, value] (SegmentData& segment)
                         { segment.*field = value; });
     editor.setText (decimalText (value), false);
 }
 
-void MainComponent::commitIntegerEditor (juce::TextEditor& editor, int SegmentData::*field, int minimum)
+void MainComponent::commitIntegerEditor (juce::TextEditor& editor, int SegmentData::*field, int minimum, int maximum)
 {
-    const auto value = juce::jmax (minimum, readWholeNumber (editor.getText()));
+    const auto value = readTypedWholeNumber (editor.getText(), minimum, maximum);
 
     updateShownSegment ([field, value] (SegmentData& segment)
                         { segment.*field = value; });
@@ -286,8 +297,8 @@ void MainComponent::stepTempo (double delta)
     catchUpWithSelection();
 
     const auto text = tempoEditor.getText().trim();
-    const auto base = text.isEmpty() ? appState.getSelectedSegment().tempoBpm : readDecimalNumber (text);
-    const auto tempo = juce::jmax (1.0, base + delta);
+    const auto base = text.isEmpty() ? appState.getSelectedSegment().tempoBpm : readTypedDecimal (text, maxTypedTempoBpm);
+    const auto tempo = juce::jlimit (1.0, maxTypedTempoBpm, base + delta);
 
     appState.updateSelectedSegment ([tempo] (SegmentData& segment)
                                     { segment.tempoBpm = tempo; });
@@ -302,10 +313,10 @@ void MainComponent::stepBars (int delta)
     catchUpWithSelection();
 
     const auto text = barsEditor.getText().trim();
-    const auto base = text.isEmpty() ? appState.getSelectedSegment().bars : readWholeNumber (text);
+    const auto base = text.isEmpty() ? appState.getSelectedSegment().bars : readTypedWholeNumber (text, 0, maxTypedWholeNumber);
 
-    // In 64 bits, so that a step up from the largest int stays there instead of overflowing.
-    const auto stepped = juce::jlimit<juce::int64> (0, std::numeric_limits<int>::max(), (juce::int64) base + delta);
+    // In 64 bits, so that a step from a stored number at the int limit cannot overflow.
+    const auto stepped = juce::jlimit<juce::int64> (0, maxTypedWholeNumber, (juce::int64) base + delta);
     const auto bars = (int) stepped;
 
     appState.updateSelectedSegment ([bars] (SegmentData& segment)
