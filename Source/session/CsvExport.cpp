@@ -15,6 +15,24 @@ namespace
                                          "duration_seconds,fps,time_signature,tempo_bpm,bars,result_type,"
                                          "marker_note,timeline_total_timecode,timeline_total_seconds";
 
+    constexpr size_t needsQuoting = std::numeric_limits<size_t>::max();
+
+    /** The length in bytes of a field that can be written as it is, or needsQuoting when it
+        holds a double quote, a comma or a line break. Scanning the UTF-8 bytes is safe, as no
+        byte of a multi-byte character is below 0x80.
+    */
+    size_t plainLength (const juce::String& text) noexcept
+    {
+        const auto* start = text.toRawUTF8();
+        auto* c = start;
+
+        for (; *c != 0; ++c)
+            if (*c == '"' || *c == ',' || *c == '\n' || *c == '\r')
+                return needsQuoting;
+
+        return static_cast<size_t> (c - start);
+    }
+
     /** Writes a number with three decimals into a buffer and returns its length. writeFixed
         never writes "nan" or "inf", and writes no '-' before a text of zeros ("-0.000").
     */
