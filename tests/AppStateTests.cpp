@@ -539,6 +539,21 @@ namespace
         EXPECT_TRUE (state.buildCsv().contains ("\nSegment 2,FALSE,Timecode,00:00:10:00,00:00:10:00,0.000,24,"));
     }
 
+    TEST (AppState, ASegmentStartsAtTheChainEndOnlyWhenChainedAfterOneThatCounts)
+    {
+        // 0 counts; 1 is standalone; 2 follows 0; 3 is negative and follows 0's chain too; 4 follows 2.
+        AppState state;
+        buildSession (state, { { "00:00:00:00", "00:00:10:00" }, { "00:00:20:00", "00:00:30:00", false }, { "00:00:50:00", "00:00:15:00" }, { "00:00:00:00", "00:00:01:00" }, { "00:00:00:00", "00:00:40:00" } });
+
+        const bool expected[] = { false, false, true, true, true };
+
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ (state.startsAtChainEnd (i), expected[i]) << "segment " << i;
+
+        EXPECT_FALSE (state.startsAtChainEnd (-1));
+        EXPECT_FALSE (state.startsAtChainEnd (5));
+    }
+
     TEST (AppState, ResultsComeFromTheSelectedSegmentAndTheWholeList)
     {
         AppState state;

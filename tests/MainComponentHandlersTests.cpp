@@ -792,6 +792,78 @@ namespace
         }
     }
 
+    TEST (MainComponentEnabledStates, ADimmedDurationShowsTheSpansAndKeepsTheTypedOne)
+    {
+        MainComponent main;
+        MainComponentControls controls (main);
+
+        // Timecode input: a 12.5 s span beside a typed duration of 10 s.
+        edit (main, [] (SegmentData& s)
+              {
+                  s.startTimecode = "00:00:40:00";
+                  s.endTimecode = "00:00:52:12";
+                  s.durationSeconds = 10.0; });
+
+        expectEditorLook (controls.durationEditor, false);
+        EXPECT_TRUE (controls.durationEditor.isReadOnly());
+        EXPECT_EQ (controls.durationEditor.getText(), "12.500");
+        EXPECT_EQ (controls.durationEditor.getTooltip(), "Set by the start and end timecodes; switch to duration input to type a duration.");
+        EXPECT_EQ (controls.selected().durationSeconds, 10.0);
+
+        // Duration input: the typed duration is the one in use.
+        edit (main, [] (SegmentData& s)
+              { s.durationInput = true; });
+
+        expectEditorLook (controls.durationEditor, true);
+        EXPECT_FALSE (controls.durationEditor.isReadOnly());
+        EXPECT_EQ (controls.durationEditor.getText(), "10.000");
+        EXPECT_TRUE (controls.durationEditor.getTooltip().startsWith ("Seconds, 0 to "));
+    }
+
+    TEST (MainComponentEnabledStates, AChainedStartAfterAnotherShowsTheChainEndAndKeepsTheTypedStart)
+    {
+        MainComponent main;
+        MainComponentControls controls (main);
+
+        EXPECT_TRUE (controls.startEditor.isEnabled()) << "the first hit point types its own start";
+        EXPECT_EQ (controls.startEditor.getTooltip(), "");
+
+        // The second hit point follows the first, which ends at 00:00:10:00; its own start is 30 s.
+        main.getAppState().addSegment();
+        edit (main, [] (SegmentData& s)
+              {
+                  s.startTimecode = "00:00:30:00";
+                  s.endTimecode = "00:00:45:00"; });
+
+        expectEditorLook (controls.startEditor, false);
+        expectLabelLook (controls.startLabel, false);
+        expectEditorLook (controls.endEditor, true);
+        EXPECT_TRUE (controls.startEditor.isReadOnly());
+        EXPECT_EQ (controls.startEditor.getText(), "00:00:10:00");
+        EXPECT_EQ (controls.startEditor.getTooltip(), "Starts where the previous hit point ends; unchain it to type its own start.");
+        EXPECT_EQ (controls.selected().startTimecode, "00:00:30:00");
+
+        // Unchained, its typed start is in use again.
+        edit (main, [] (SegmentData& s)
+              { s.chainedToTimeline = false; });
+
+        expectEditorLook (controls.startEditor, true);
+        EXPECT_FALSE (controls.startEditor.isReadOnly());
+        EXPECT_EQ (controls.startEditor.getText(), "00:00:30:00");
+        EXPECT_EQ (controls.startEditor.getTooltip(), "");
+
+        // Chained after a hit point that does not count (a standalone one), it types its own start.
+        main.getAppState().setSelectedIndex (0);
+        edit (main, [] (SegmentData& s)
+              { s.chainedToTimeline = false; });
+        main.getAppState().setSelectedIndex (1);
+        edit (main, [] (SegmentData& s)
+              { s.chainedToTimeline = true; });
+
+        expectEditorLook (controls.startEditor, true);
+        EXPECT_EQ (controls.startEditor.getText(), "00:00:30:00");
+    }
+
     //==============================================================================
     /** A duration-input hit point of the given length from 0, followed by a chained timecode
         one that ends at 00:00:10:00; the second is selected.

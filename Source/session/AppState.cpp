@@ -4,6 +4,7 @@
 #include "InputParsing.h"
 #include "engine/Timecode.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace spanmark
@@ -143,6 +144,18 @@ void AppState::updateSegment (int index, const std::function<void (SegmentData&)
 void AppState::updateSelectedSegment (const std::function<void (SegmentData&)>& edit)
 {
     updateSegment (clampIndex (selectedIndex, segments.size()), edit);
+}
+
+bool AppState::startsAtChainEnd (int index) const
+{
+    if (! juce::isPositiveAndBelow (index, static_cast<int> (segments.size())))
+        return false;
+
+    const auto segment = segments.begin() + index;
+
+    // The same test recalculateTimeline makes: a chain is active once a segment counts.
+    return segment->chainedToTimeline && std::any_of (segments.begin(), segment, [] (const SegmentData& s)
+                                                      { return countsInTimeline (s); });
 }
 
 void AppState::recalculateTimeline()

@@ -61,6 +61,12 @@ public:
     /** Applies an edit to the selected segment. */
     void updateSelectedSegment (const std::function<void (SegmentData&)>& edit);
 
+    /** Whether the segment at index starts where the chain before it ends, so that its typed
+        start is not used: it is chained, and a segment before it counts in the timeline.
+        False for an index outside the list.
+    */
+    bool startsAtChainEnd (int index) const;
+
     /** Resolves every segment's start, end and duration along the chain, and the total. */
     void recalculateTimeline();
 

@@ -19,6 +19,14 @@ namespace
         editor.setAlpha (enabled ? 1.0f : 0.45f);
     }
 
+    /** A dimmed editor shows the value in use, read-only, and its tooltip says why. */
+    void setEditorUseLook (juce::TextEditor& editor, bool inUse, const juce::String& tooltipInUse, const juce::String& tooltipDimmed)
+    {
+        setEditorEnabledLook (editor, inUse);
+        editor.setReadOnly (! inUse);
+        editor.setTooltip (inUse ? tooltipInUse : tooltipDimmed);
+    }
+
     void setStepButtonEnabledLook (juce::Component& button, bool enabled)
     {
         button.setEnabled (enabled);
@@ -53,6 +61,8 @@ namespace
     constexpr auto tempoTooltip = "Beats per minute, 0 to 10,000; a comma works as the decimal point";
     constexpr auto durationTooltip = "Seconds, 0 to 7,730,941,132,800 (2,147,483,648 hours, the last timecode); "
                                      "a comma works as the decimal point";
+    constexpr auto durationDimmedTooltip = "Set by the start and end timecodes; switch to duration input to type a duration.";
+    constexpr auto chainedStartTooltip = "Starts where the previous hit point ends; unchain it to type its own start.";
     constexpr auto numeratorTooltip = "Beats in a bar, 1 to 100,000";
     constexpr auto barsTooltip = "Number of bars, 0 to 100,000";
 
@@ -105,8 +115,7 @@ void MainComponent::installCallbacks()
     bindIntegerEditor (numeratorEditor, &SegmentData::timeSigNumerator, 1, maxTypedWholeNumber);
     bindIntegerEditor (barsEditor, &SegmentData::bars, 0, maxTypedWholeNumber);
 
-    // The limits of the typed numbers.
-    durationEditor.setTooltip (durationTooltip);
+    // The limits of the typed numbers (the duration's and the start's follow their use).
     tempoEditor.setTooltip (tempoTooltip);
     numeratorEditor.setTooltip (numeratorTooltip);
     barsEditor.setTooltip (barsTooltip);
@@ -395,7 +404,8 @@ void MainComponent::refreshFromState()
 
     showInEditor (startEditor, segment.resolvedStart);
     showInEditor (endEditor, segment.resolvedEnd);
-    showInEditor (durationEditor, decimalText (segment.durationSeconds));
+    // A dimmed duration shows the span's (the typed one stays stored).
+    showInEditor (durationEditor, decimalText (segment.durationInput ? segment.durationSeconds : segment.resolvedDuration));
     showInEditor (numeratorEditor, juce::String (segment.timeSigNumerator));
     showInEditor (tempoEditor, decimalText (segment.tempoBpm));
     showInEditor (barsEditor, juce::String (segment.bars));
@@ -436,12 +446,17 @@ void MainComponent::updateEnabledStates (const SegmentData& segment)
     const auto tempoInUse = segment.mode != CalcMode::Tempo;
     const auto barsInUse = segment.mode != CalcMode::BarsBeats && segment.mode != CalcMode::PerfectFit;
 
-    setEditorEnabledLook (startEditor, timecodeInUse);
+    // A chained segment after another starts where the chain ends: the editor shows that
+    // start (refreshFromState writes the resolved one), and its typed start stays stored.
+    const auto startFollowsChain = appState.startsAtChainEnd (appState.getSelectedIndex());
+    const auto startInUse = timecodeInUse && ! startFollowsChain;
+
+    setEditorUseLook (startEditor, startInUse, {}, startFollowsChain ? chainedStartTooltip : "");
     setEditorEnabledLook (endEditor, timecodeInUse);
-    setLabelEnabledLook (startLabel, timecodeInUse);
+    setLabelEnabledLook (startLabel, startInUse);
     setLabelEnabledLook (endLabel, timecodeInUse);
 
-    setEditorEnabledLook (durationEditor, durationInUse);
+    setEditorUseLook (durationEditor, durationInUse, durationTooltip, durationDimmedTooltip);
     setLabelEnabledLook (durationLabel, durationInUse);
 
     setEditorEnabledLook (tempoEditor, tempoInUse);
