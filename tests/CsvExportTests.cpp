@@ -213,6 +213,35 @@ namespace
         }
     }
 
+    TEST (CsvExport, EveryByteOfANameIsWrittenWhateverTheStringHolds)
+    {
+        // C1 BE is an overlong encoding that juce::CharPointer_UTF8::isValidString accepts and
+        // JUCE reads as one character needing one byte: the quoted field lost its closing quote
+        // (found by fuzzing).
+        struct Case
+        {
+            std::string name;
+            std::string field;
+        };
+
+        const Case cases[] = {
+            { "ab\xc1\xbe,c", "\"ab\xc1\xbe,c\"" },
+            { "\xc1\xbe\xc1\xbe\"", "\"\xc1\xbe\xc1\xbe\"\"\"" },
+            { "x\xc1\xbe", "x\xc1\xbe" },
+        };
+
+        for (const auto& c : cases)
+        {
+            SegmentData segment;
+            segment.name = juce::String (juce::CharPointer_UTF8 (c.name.data()), juce::CharPointer_UTF8 (c.name.data() + c.name.size()));
+            ASSERT_EQ (std::string (segment.name.toRawUTF8()), c.name);
+
+            const auto document = buildCsv ({ segment }, "00:00:10:00", 10.0);
+            const auto expected = c.field + ",TRUE,Timecode,00:00:00:00,00:00:10:00,10.000,24,4/4,120.000,8,Bars / Beats,5 Bars + 0.00 Beats,,";
+            EXPECT_EQ (std::string (segmentRecords (document).toRawUTF8()), expected);
+        }
+    }
+
     TEST (CsvExport, MarkerNoteFallsBackForAPerfectFitWithoutSummary)
     {
         CalcResult result;

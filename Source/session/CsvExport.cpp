@@ -4,6 +4,7 @@
 #include "engine/NumberText.h"
 
 #include <charconv>
+#include <cstring>
 #include <limits>
 
 namespace spanmark
@@ -63,7 +64,7 @@ namespace
             const auto length = plainLength (field);
 
             if (length == needsQuoting)
-                out << escapeCsvField (field);
+                writeBytes (escapeCsvField (field));
             else
                 out.write (field.toRawUTF8(), length);
         }
@@ -106,6 +107,17 @@ namespace
         juce::String toString() const { return out.toUTF8(); }
 
     private:
+        /** Writes every byte the text holds. operator<< would write getNumBytesAsUTF8 bytes,
+            which counts what the characters re-encoded take: for a malformed sequence that
+            JUCE reads as one character (an overlong C1 BE) that is fewer than the text holds,
+            and the field's last bytes (its closing quote) were lost.
+        */
+        void writeBytes (const juce::String& text)
+        {
+            const auto* bytes = text.toRawUTF8();
+            out.write (bytes, std::strlen (bytes));
+        }
+
         void separate()
         {
             if (! firstField)
