@@ -361,9 +361,9 @@ namespace
         const Case cases[] = {
             { startEditor, "01:02;03.04 x-5", "01:02;03045", "00:00:00:00" },
             { endEditor, "1a:2b;3", "1:2;3", "00:00:10:00" },
-            { durationEditor, "12.5:;s,7", "12.57", "0.000" },
+            { durationEditor, "12.5:;s,7", "12.5,7", "0.000" }, // a comma is a decimal point
             { numeratorEditor, "7/8.5", "785", "4" },
-            { tempoEditor, "-128.5 bpm", "128.5", "120.000" },
+            { tempoEditor, "-128,5 bpm", "128,5", "120.000" },
             { barsEditor, "+16.0", "160", "8" },
         };
 
