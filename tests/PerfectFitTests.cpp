@@ -40,7 +40,7 @@ namespace
             { { 13.1 }, false, "6 full bars + a shaped ending bar / Ending bar: 2.200 beats", "7 bars at 128.244 BPM / Slower: 6 bars at 109.924 BPM / Faster: 8 bars at 146.565 BPM" },
             { { 13.1 }, true, "6 full bars + a shaped ending bar / Ending bar: 2 beats + 32nd + 0.037s (approx 1 frame)", "7 bars at 128.244 BPM / Slower: 6 bars at 109.924 BPM / Faster: 8 bars at 146.565 BPM" },
             { { 30.0, 97.0, 7, 8 }, false, "6 full bars + a shaped ending bar / Ending bar: 6.500 beats", "7 bars at 98.000 BPM / Slower: 6 bars at 84.000 BPM / Faster: 8 bars at 112.000 BPM" },
-            { { 30.0, 97.0, 7, 8 }, true, "6 full bars + a shaped ending bar / Ending bar: 6 beats + 8th", "7 bars at 98.000 BPM / Slower: 6 bars at 84.000 BPM / Faster: 8 bars at 112.000 BPM" },
+            { { 30.0, 97.0, 7, 8 }, true, "6 full bars + a shaped ending bar / Ending bar: 6 beats + 16th", "7 bars at 98.000 BPM / Slower: 6 bars at 84.000 BPM / Faster: 8 bars at 112.000 BPM" },
             { { 2.0 }, false, "1 full bars at the current tempo / No ending bar adjustment needed", "1 bars at 120.000 BPM / Slower: 1 bars at 120.000 BPM / Faster: 2 bars at 240.000 BPM" },
             // Below 1.5 exact bars the slower option repeats the nearest one.
             { { 1.0 }, false, "0 full bars + a shaped ending bar / Ending bar: 2 beats", "1 bars at 240.000 BPM / Slower: 1 bars at 240.000 BPM / Faster: 2 bars at 480.000 BPM" },
