@@ -25,7 +25,7 @@ namespace spanmark
 struct FrameRate
 {
     juce::String label; /**< The text shown to the user and stored in a segment. */
-    double fps = 24.0; /**< Frames per second for non-drop conversions. */
+    double fps = 24.0; /**< Frames per second of the picture, for wall-clock conversions and frame counts. */
     bool dropFrame = false; /**< SMPTE drop-frame numbering, ';' before the frame field. */
 
     /** The label counts video frames, as editors and DAWs count non-drop timecode at 23.976,
