@@ -362,7 +362,8 @@ void MainComponent::styleInputEditor (juce::TextEditor& editor, const juce::Stri
     editor.setColour (juce::TextEditor::highlightedTextColourId, palette::textPrimary);
     editor.setJustification (juce::Justification::centred);
     editor.setInputRestrictions (0, allowedCharacters);
-    editor.setSelectAllWhenFocused (false);
+    // A click or Tab into a field selects its whole text, so typing replaces it.
+    editor.setSelectAllWhenFocused (true);
 }
 
 void MainComponent::styleStepButton (juce::ArrowButton& button)
