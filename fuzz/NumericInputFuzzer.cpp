@@ -129,9 +129,9 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     const auto settings = data[0];
     const auto restricted = (settings & 1) == 0;
     const auto byTimecode = (settings & 32) != 0;
-    const auto rateIndex = (settings >> 1) % 12;
+    const auto rateIndex = static_cast<size_t> ((settings >> 1) & 15);
     const auto& rates = getFrameRates();
-    const auto rateLabel = rateIndex < 11 ? rates[static_cast<size_t> (rateIndex)].label : juce::String ("23.98");
+    const auto rateLabel = rateIndex < rates.size() ? rates[rateIndex].label : juce::String ("23.98");
 
     auto pieces = juce::StringArray::fromLines (textFromBytes (data + 1, size - 1));
     pieces.removeRange (6, pieces.size());

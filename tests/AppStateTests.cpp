@@ -619,6 +619,8 @@ namespace
               { s.setSelectedIndex (0); } },
             { "setSegments", [] (AppState& s)
               { s.setSegments ({}); } },
+            { "renameSegment", [] (AppState& s)
+              { s.renameSegment (0, "Door slam"); } },
         };
 
         for (const auto& [name, operation] : operations)
@@ -652,6 +654,8 @@ namespace
         state.updateSegment (-1, [] (SegmentData& s)
                              { s.bars = 1; });
         state.recalculateTimeline();
+        state.renameSegment (0, " \r\n\t ");
+        state.renameSegment (5, "Out of the list");
         (void) state.buildCsv();
         (void) state.getAllResultsText();
         (void) state.calculateSelected();
@@ -665,6 +669,54 @@ namespace
         state.setSelectedIndex (-5);
         deliverPendingMessages();
         EXPECT_EQ (counter.count, 0) << "-5 clamps to the current selection";
+    }
+
+    //==============================================================================
+    TEST (AppStateNames, RenamingTidiesTheNameAndTheCsvQuotesIt)
+    {
+        struct Case
+        {
+            const char* typed;
+            juce::String stored;
+            const char* csvField;
+        };
+
+        const juce::String longName = juce::String::repeatedString ("ab", 150);
+
+        const Case cases[] = {
+            { "1M3 door slam", "1M3 door slam", "1M3 door slam" },
+            { "  Hit, \"loud\"  ", "Hit, \"loud\"", "\"Hit, \"\"loud\"\"\"" },
+            { "two\r\nlines\rand\nmore\ttab", "two lines and more tab", "two lines and more tab" },
+            { "\xc1\xbe", juce::String::fromUTF8 ("\xc3\x81\xc2\xbe"), "\xc3\x81\xc2\xbe" },
+        };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.typed);
+            AppState state;
+            ASSERT_TRUE (state.renameSegment (0, juce::String (juce::CharPointer_UTF8 (c.typed))));
+            EXPECT_EQ (state.getSegments()[0].name, c.stored);
+
+            const auto csv = state.buildCsv();
+            const auto record = csv.fromFirstOccurrenceOf ("\n", false, false);
+            EXPECT_TRUE (record.startsWith (juce::String::fromUTF8 (c.csvField) + ",")) << record;
+            EXPECT_TRUE (state.getAllResultsText().contains (c.stored));
+        }
+
+        AppState state;
+        ASSERT_TRUE (state.renameSegment (0, longName));
+        EXPECT_EQ (state.getSegments()[0].name, longName.substring (0, maxSegmentNameLength));
+
+        // A name that tidies to nothing is refused and the old one stays.
+        for (const auto* empty : { "", "   ", "\r\n" })
+        {
+            EXPECT_FALSE (state.renameSegment (0, empty));
+            EXPECT_EQ (state.getSegments()[0].name, longName.substring (0, maxSegmentNameLength));
+        }
+
+        // New hit points are still numbered.
+        state.addSegment();
+        EXPECT_EQ (state.getSegments()[1].name, "Segment 2");
     }
 }
 }

@@ -997,6 +997,27 @@ namespace
         EXPECT_EQ (controls.denominatorCombo.getText(), "8");
     }
 
+    TEST (MainComponentCombos, AVideoFrameRateReadsTheSpanAsEditorsCountIt)
+    {
+        MainComponent main;
+        MainComponentControls controls (main);
+
+        edit (main, [] (SegmentData& s)
+              {
+                  s.frameRateLabel = "23.976";
+                  s.startTimecode = "01:00:00:00";
+                  s.endTimecode = "01:01:00:00"; });
+        EXPECT_EQ (controls.timeDifference.getText(), "60.000 s");
+
+        // A minute of labels at 1440 frames of 1001/24000 s.
+        controls.fpsCombo.setSelectedItemIndex (indexOfRate ("23.976 NDF"), juce::sendNotificationSync);
+        settle (main);
+        EXPECT_EQ (controls.fpsCombo.getSelectedId(), 12);
+        EXPECT_EQ (controls.selected().frameRateLabel, "23.976 NDF");
+        EXPECT_EQ (controls.endEditor.getText(), "01:01:00:00");
+        EXPECT_EQ (controls.timeDifference.getText(), "60.060 s");
+    }
+
     TEST (MainComponentCommands, ClearAllAndTheModeSelectorGoThroughTheSession)
     {
         MainComponent main;

@@ -1,4 +1,5 @@
 #include "AppState.h"
+#include "TextDecoding.h"
 
 #include "CsvExport.h"
 #include "InputParsing.h"
@@ -141,6 +142,18 @@ void AppState::updateSegment (int index, const std::function<void (SegmentData&)
     sendChangeMessage();
 }
 
+bool AppState::renameSegment (int index, const juce::String& newName)
+{
+    const auto name = tidySegmentName (newName);
+
+    if (name.isEmpty() || index < 0 || index >= static_cast<int> (segments.size()))
+        return false;
+
+    updateSegment (index, [&name] (SegmentData& segment)
+                   { segment.name = name; });
+    return true;
+}
+
 void AppState::updateSelectedSegment (const std::function<void (SegmentData&)>& edit)
 {
     updateSegment (clampIndex (selectedIndex, segments.size()), edit);
@@ -221,6 +234,16 @@ juce::String AppState::getAllResultsText() const
 juce::String AppState::buildCsv() const
 {
     return spanmark::buildCsv (segments, getTimelineTotalTimecode(), getTimelineTotalSeconds());
+}
+
+juce::String tidySegmentName (const juce::String& name)
+{
+    auto tidy = makeWellFormed (name).replace ("\r\n", " ").replaceCharacters ("\r\n\t", "   ").trim();
+
+    if (tidy.length() > maxSegmentNameLength)
+        tidy = tidy.substring (0, maxSegmentNameLength).trimEnd();
+
+    return tidy;
 }
 
 } // namespace spanmark

@@ -58,6 +58,11 @@ public:
     */
     void updateSegment (int index, const std::function<void (SegmentData&)>& edit);
 
+    /** Renames the segment at index with tidySegmentName (newName). A name that is empty once
+        tidied is refused: nothing changes and false is returned, as for an index outside the list.
+    */
+    bool renameSegment (int index, const juce::String& newName);
+
     /** Applies an edit to the selected segment. */
     void updateSelectedSegment (const std::function<void (SegmentData&)>& edit);
 
@@ -95,6 +100,14 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AppState)
 };
+
+/** The longest name a segment takes, in characters. */
+inline constexpr int maxSegmentNameLength = 200;
+
+/** A name as the session stores it: well-formed UTF-8, every line break (CR LF, CR or LF) and tab
+    as one space, blanks trimmed at both ends, cut to maxSegmentNameLength characters.
+*/
+juce::String tidySegmentName (const juce::String& name);
 
 /** Whether a segment's span is negative: timecode input, and its end lies before its resolved
     start (resolvedDuration < 0, however little). Such a span never counts in the timeline; the

@@ -289,6 +289,8 @@ MainComponent::MainComponent()
     for (const auto& rate : getFrameRates())
         fpsCombo.addItem (rate.label, fpsCombo.getNumItems() + 1);
 
+    fpsCombo.setTooltip ("NDF: timecode as editors and DAWs count it; 23.976, 29.97, 59.94: wall-clock seconds + frames");
+
     int denominatorId = 0;
 
     for (auto* denominator : { "1", "2", "4", "8", "16", "32" })
@@ -360,7 +362,8 @@ void MainComponent::styleInputEditor (juce::TextEditor& editor, const juce::Stri
     editor.setColour (juce::TextEditor::highlightedTextColourId, palette::textPrimary);
     editor.setJustification (juce::Justification::centred);
     editor.setInputRestrictions (0, allowedCharacters);
-    editor.setSelectAllWhenFocused (false);
+    // A click or Tab into a field selects its whole text, so typing replaces it.
+    editor.setSelectAllWhenFocused (true);
 }
 
 void MainComponent::styleStepButton (juce::ArrowButton& button)

@@ -6,6 +6,7 @@
 #include "ui/ModeSelectorComponent.h"
 #include "ui/ResultBoxComponent.h"
 #include "ui/SegmentListComponent.h"
+#include "ui/StepperTextEditor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -133,8 +134,8 @@ private:
     juce::Label barsLabel;
     juce::TextEditor numeratorEditor;
     juce::ComboBox denominatorCombo;
-    juce::TextEditor tempoEditor;
-    juce::TextEditor barsEditor;
+    StepperTextEditor tempoEditor;
+    StepperTextEditor barsEditor;
 
     // Direction 0.75 points up, 0.25 down.
     juce::ArrowButton tempoUpButton { "Tempo Up", 0.75f, theme::palette::textSecondary.brighter (0.18f) };

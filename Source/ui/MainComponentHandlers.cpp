@@ -129,6 +129,13 @@ void MainComponent::installCallbacks()
     barsDownButton.onClick = [this]
     { stepBars (-1); };
 
+    // The cursor keys step as the arrows do; Page Up and Page Down take ten tempo steps.
+    tempoEditor.pageSteps = 10;
+    tempoEditor.onStep = [this] (int steps)
+    { stepTempo (steps); };
+    barsEditor.onStep = [this] (int steps)
+    { stepBars (steps); };
+
     musicalModeButton.onClick = [this]
     { toggleMusicalMode(); };
 
