@@ -4,8 +4,8 @@
 
     Edits reach every field with extreme values: NaN, infinities and huge doubles, INT_MIN and
     INT_MAX, frame-rate labels that are not in the table, modes outside 0-3, names and labels
-    with quotes, commas and line breaks. Names are made well-formed UTF-8 as every text entering
-    the session is; labels are left as the bytes decode, so the writers still meet malformed text.
+    with quotes, commas and line breaks. Names enter through the rename, which makes them
+    well-formed UTF-8; labels are left as the bytes decode, so the writers still meet malformed text.
 */
 
 #include "FuzzInput.h"
@@ -128,12 +128,17 @@ namespace
             }
             case 7:
             {
-                // As a rename or a pasted name will: through the one helper that makes every
-                // text entering the session well-formed UTF-8.
-                const auto name = makeWellFormed (input.text());
-                edit ([&] (SegmentData& s)
-                      { s.name = name; });
-                return "name";
+                // The rename, which makes every name well-formed UTF-8 (makeWellFormed) as all
+                // text entering the session is.
+                const auto index = session.getSelectedIndex();
+
+                if (session.renameSegment (index, input.text()))
+                {
+                    const auto& name = session.getSegments()[static_cast<size_t> (index)].name;
+                    require (makeWellFormed (name) == name, "a renamed segment's name is well-formed UTF-8", name);
+                }
+
+                return "rename";
             }
             case 8:
             {

@@ -1,6 +1,5 @@
 #include "session/AppState.h"
 #include "session/CsvExport.h"
-#include "session/TextDecoding.h"
 
 #include <gtest/gtest.h>
 
@@ -242,11 +241,12 @@ namespace
             EXPECT_EQ (std::string (segmentRecords (document).toRawUTF8()), expected);
         }
 
-        // A name entering the session is made well-formed first: C1 BE reads as Windows-1252.
+        // A name entering the session is made well-formed first (the rename reads C1 BE as
+        // Windows-1252), so the session never holds such a text.
         const std::string raw = "ab\xc1\xbe,c";
-        SegmentData segment;
-        segment.name = makeWellFormed (juce::String (juce::CharPointer_UTF8 (raw.data()), juce::CharPointer_UTF8 (raw.data() + raw.size())));
-        EXPECT_EQ (std::string (segmentRecords (buildCsv ({ segment }, "00:00:10:00", 10.0)).toRawUTF8()),
+        AppState state;
+        ASSERT_TRUE (state.renameSegment (0, juce::String (juce::CharPointer_UTF8 (raw.data()), juce::CharPointer_UTF8 (raw.data() + raw.size()))));
+        EXPECT_EQ (std::string (segmentRecords (state.buildCsv()).toRawUTF8()),
                    "\"ab\xc3\x81\xc2\xbe,c\",TRUE,Timecode,00:00:00:00,00:00:10:00,10.000,24,4/4,120.000,8,Bars / Beats,5 Bars + 0.00 Beats,,");
     }
 
