@@ -109,9 +109,6 @@ void MainComponent::installCallbacks()
     barsDownButton.onClick = [this]
     { stepBars (-1); };
 
-    musicalModeButton.onClick = [this]
-    { toggleMusicalMode(); };
-
     fpsCombo.onChange = [this]
     {
         if (updatingFromState)
@@ -131,14 +128,11 @@ void MainComponent::installCallbacks()
                                         { segment.timeSigDenominator = denominator; });
     };
 
-    clearAllButton.onClick = [this]
-    { appState.clearAll(); };
-    copyResultButton.onClick = [this]
-    { juce::SystemClipboard::copyTextToClipboard (appState.getAllResultsText()); };
-    exportCsvButton.onClick = [this]
-    { exportCsv(); };
-    helpButton.onClick = []
-    { openUserManual(); };
+}
+
+void MainComponent::openManual()
+{
+    openUserManual();
 }
 
 //==============================================================================
@@ -414,6 +408,7 @@ void MainComponent::refreshFromState()
     updateResultViewport();
     segmentList.refresh();
     updateEnabledStates (segment);
+    commandTable.commandStatesChanged();
 
     updatingFromState = false;
     repaint();
