@@ -401,7 +401,7 @@ namespace
         answerAlert (saveButton);
         expectTitle (named ("Cue 2.spanmark", false), false, "the other session");
         EXPECT_EQ (readSessionFile (cue).segments.at (0).tempoBpm, 66.0);
-        EXPECT_EQ (session.getRecentFiles(), juce::StringArray ({ other.getFullPathName(), cue.getFullPathName() }));
+        EXPECT_EQ (session.getRecentFiles(), juce::StringArray (other.getFullPathName(), cue.getFullPathName()));
     }
 
     TEST (SessionTitle, QuittingAsksOnlyForANamedSessionWithUnsavedChanges)
@@ -555,7 +555,7 @@ namespace
 
         MainComponent main (scratch.folder);
         auto& session = main.getSessionController();
-        EXPECT_EQ (session.getRecentFiles(), juce::StringArray ({ b.getFullPathName(), a.getFullPathName() }));
+        EXPECT_EQ (session.getRecentFiles(), juce::StringArray (b.getFullPathName(), a.getFullPathName()));
         EXPECT_EQ (itemsOf (session.createRecentMenu()), (std::vector<juce::String> { "b.spanmark", "a.spanmark", emDash, "Clear Recent" }));
 
         session.clearRecent();

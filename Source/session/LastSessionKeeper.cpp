@@ -15,8 +15,8 @@ class LastSessionKeeper::Writer final : private juce::Thread
 {
 public:
     explicit Writer (juce::File target)
-        : juce::Thread ("Spanmark session keeper"),
-          file (std::move (target))
+        : juce::Thread ("Spanmark session keeper")
+        , file (std::move (target))
     {
         startThread();
     }
@@ -96,9 +96,9 @@ private:
 
 //==============================================================================
 LastSessionKeeper::LastSessionKeeper (const AppState& state, const juce::File& fileToKeep, int delayMilliseconds)
-    : appState (state),
-      file (fileToKeep),
-      delay (delayMilliseconds)
+    : appState (state)
+    , file (fileToKeep)
+    , delay (delayMilliseconds)
 {
     if (file != juce::File())
         writer = std::make_unique<Writer> (file);

@@ -62,8 +62,7 @@ void MainComponent::installCommands()
         AppCommand (commands::quit, "Quit", "Quits Spanmark", AppMenu::file, quitGroup, []
                     {
                         if (auto* app = juce::JUCEApplicationBase::getInstance())
-                            app->systemRequestedQuit();
-                    })
+                            app->systemRequestedQuit(); })
             .withKey (commandKey ('q')),
 
         AppCommand (commands::copyResult, "Copy Result", "Copies the results of all hit points to the clipboard as text", AppMenu::edit, editGroup, [this]

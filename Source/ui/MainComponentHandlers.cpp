@@ -127,7 +127,6 @@ void MainComponent::installCallbacks()
         appState.updateSelectedSegment ([denominator] (SegmentData& segment)
                                         { segment.timeSigDenominator = denominator; });
     };
-
 }
 
 void MainComponent::openManual()

@@ -58,9 +58,9 @@ namespace
 
 //==============================================================================
 SessionController::SessionController (AppState& state, const juce::File& folder)
-    : appState (state),
-      appDataFolder (folder),
-      keeper (state, folder == juce::File() ? juce::File() : folder.getChildFile (lastSessionFileName))
+    : appState (state)
+    , appDataFolder (folder)
+    , keeper (state, folder == juce::File() ? juce::File() : folder.getChildFile (lastSessionFileName))
 {
     // The folder is made only when something is written into it.
     if (appDataFolder != juce::File())
@@ -123,8 +123,7 @@ void SessionController::newSession()
                               weakThis->sessionFile = juce::File();
                               weakThis->savedSegments = weakThis->appState.getSegments();
                               weakThis->unsavedChanges = false;
-                              weakThis->titleMayHaveChanged();
-                          });
+                              weakThis->titleMayHaveChanged(); });
 }
 
 void SessionController::openSession()
@@ -150,8 +149,7 @@ void SessionController::openSession()
 
                                                                   if (chosen != juce::File())
                                                                       weakThis->openFile (chosen);
-                                                              });
-                          });
+                                                              }); });
 }
 
 void SessionController::openRecent (const juce::File& file)
@@ -167,8 +165,7 @@ void SessionController::openRecent (const juce::File& file)
     askToSaveChangesThen ([weakThis = juce::WeakReference<SessionController> (this), file]
                           {
                               if (weakThis != nullptr)
-                                  weakThis->openFile (file);
-                          });
+                                  weakThis->openFile (file); });
 }
 
 void SessionController::restoreLastSession()
@@ -194,8 +191,7 @@ void SessionController::restoreLastSession()
                               weakThis->sessionFile = juce::File();
                               weakThis->savedSegments = weakThis->appState.getSegments();
                               weakThis->unsavedChanges = false;
-                              weakThis->titleMayHaveChanged();
-                          });
+                              weakThis->titleMayHaveChanged(); });
 }
 
 void SessionController::save()
@@ -347,8 +343,7 @@ juce::PopupMenu SessionController::createRecentMenu()
         menu.addItem (shownName, [weakThis = juce::WeakReference<SessionController> (this), file]
                       {
                           if (weakThis != nullptr)
-                              weakThis->openRecent (file);
-                      });
+                              weakThis->openRecent (file); });
     }
 
     if (menu.getNumItems() > 0)
@@ -357,8 +352,7 @@ juce::PopupMenu SessionController::createRecentMenu()
     menu.addItem ("Clear Recent", ! files.isEmpty(), false, [weakThis = juce::WeakReference<SessionController> (this)]
                   {
                       if (weakThis != nullptr)
-                          weakThis->clearRecent();
-                  });
+                          weakThis->clearRecent(); });
     return menu;
 }
 
