@@ -6,6 +6,11 @@
 
 #include <memory>
 
+#if JUCE_LINUX
+    #include <clocale>
+    #include <langinfo.h>
+#endif
+
 namespace spanmark
 {
 /** Spanmark's application object: one main window with its menu bar, no command line. The
@@ -29,6 +34,13 @@ public:
 
     void initialise (const juce::String&) override
     {
+#if JUCE_LINUX
+        // Xlib converts the window title through the C library's character set: in the default
+        // "C" locale the title's em dash and unsaved-changes bullet would be dropped.
+        if (std::setlocale (LC_CTYPE, "") == nullptr || juce::String (nl_langinfo (CODESET)) != "UTF-8")
+            std::setlocale (LC_CTYPE, "C.UTF-8");
+#endif
+
         auto window = std::make_unique<MainWindow> (getApplicationName());
         window->setUsingNativeTitleBar (true);
         window->setResizable (true, true);

@@ -10,7 +10,6 @@ namespace spanmark
 namespace
 {
     constexpr int maximumRecentFiles = 10;
-    constexpr juce::int64 largestSessionFileBytes = 64 * 1024 * 1024;
     const char* const recentFilesKey = "recentSessions";
     const char* const lastSessionFileName = "last-session.spanmark";
 
@@ -75,7 +74,7 @@ SessionController::SessionController (AppState& state, const juce::File& folder)
 
         const auto kept = keeper.getFile();
 
-        if (kept.existsAsFile() && kept.getSize() <= largestSessionFileBytes)
+        if (kept.existsAsFile() && kept.getSize() <= maxSessionFileBytes)
             lastSessionText = kept.loadFileAsString();
     }
 

@@ -17,7 +17,7 @@ driver="$2"
 expected_tool="$3"
 out="$4"
 
-for tool in Xvfb xdotool xclip xwd zenity; do
+for tool in Xvfb xdotool xclip xwd xprop zenity; do
     if ! command -v "$tool" > /dev/null; then
         echo "sessions: $tool is missing (scripts/install-deps.sh installs it)"
         exit 77
@@ -133,9 +133,15 @@ type_tempo()
     sleep 0.3
 }
 
+# The window's title as UTF-8 (JUCE writes WM_NAME as UTF8_STRING; xdotool drops the em dash).
+window_title()
+{
+    LC_ALL=C.UTF-8 xprop -id "$window" -notype WM_NAME 2> /dev/null | sed -n 's/^WM_NAME = "\(.*\)"$/\1/p'
+}
+
 title_is()
 {
-    [ "$(xdotool getwindowname "$window" 2> /dev/null)" = "$1" ]
+    [ "$(window_title)" = "$1" ]
 }
 
 # Copy Result by its shortcut; the clipboard must then hold exactly the given file's bytes.
@@ -195,7 +201,7 @@ xdotool key Return
 saved="$work/saved/Cue 7.spanmark"
 wait_for 30 test -s "$saved" || fail "the save wrote no 'Cue 7.spanmark' (saved: $(ls -A "$work/saved"))"
 title="Spanmark — Cue 7.spanmark"
-wait_for 10 title_is "$title" || fail "the title is '$(xdotool getwindowname "$window")', expected '$title'"
+wait_for 10 title_is "$title" || fail "the title is '$(window_title)', expected '$title'"
 head -c 200 "$saved" | grep -q '"spanmark-session"' || fail "the saved file is not a session: $(head -c 200 "$saved")"
 cp "$saved" "$work/saved_copy.spanmark"
 screenshot sessions_saved
@@ -215,7 +221,7 @@ wait_for 10 copy_gives "$work/expected_fresh.txt" || fail "a new start did not s
 
 # File: New Session, Open Session…, Open Recent; Right opens it at its first entry.
 file_menu 3 Right Return
-wait_for 10 title_is "$title" || fail "Open Recent did not open the session (title '$(xdotool getwindowname "$window")')"
+wait_for 10 title_is "$title" || fail "Open Recent did not open the session (title '$(window_title)')"
 wait_for 10 copy_gives "$work/expected_saved.txt" \
     || fail "the reopened session's Copy Result text differs:
 $(diff "$work/expected_saved.txt" "$work/clipboard.txt" || true)"
@@ -223,7 +229,7 @@ screenshot sessions_reopened
 
 # --- 4. An edit (the second hit point, selected as saved, gets 111), SIGKILL two seconds later.
 type_tempo 111
-wait_for 10 title_is "$title •" || fail "an edit did not mark the title (title '$(xdotool getwindowname "$window")')"
+wait_for 10 title_is "$title •" || fail "an edit did not mark the title (title '$(window_title)')"
 sleep 2
 app_pid="$(pgrep -P "$driver_pid" | head -n 1)"
 [ -n "$app_pid" ] || fail "the app's process was not found"
@@ -239,7 +245,7 @@ file_menu 4 Return
 wait_for 10 copy_gives "$work/expected_edited.txt" \
     || fail "Restore Last Session did not bring the edit back:
 $(diff "$work/expected_edited.txt" "$work/clipboard.txt" || true)"
-title_is "Spanmark" || fail "a restored session has no file, but the title is '$(xdotool getwindowname "$window")'"
+title_is "Spanmark" || fail "a restored session has no file, but the title is '$(window_title)'"
 
 # --- 5. The saved session again, with an unsaved edit: Quit asks; Cancel stays, Don't Save quits.
 file_menu 3 Right Return
@@ -259,7 +265,7 @@ xdotool key Escape
 sleep 1
 ! question_open || fail "Cancel did not close the question"
 ! app_ended || fail "the app ended although Quit was cancelled"
-title_is "$title •" || fail "Cancel changed the title to '$(xdotool getwindowname "$window")'"
+title_is "$title •" || fail "Cancel changed the title to '$(window_title)'"
 
 xdotool key ctrl+q
 wait_for 10 question_open || fail "the second Quit did not ask"
