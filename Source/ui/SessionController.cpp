@@ -138,12 +138,12 @@ void SessionController::openSession()
                               // Replacing a chooser whose dialog is still open closes that dialog.
                               weakThis->chooser = std::make_unique<juce::FileChooser> ("Open Session", start, "*.spanmark", true);
                               weakThis->chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                                                              [weakThis] (const juce::FileChooser& chooser)
+                                                              [weakThis] (const juce::FileChooser& fileChooser)
                                                               {
                                                                   if (weakThis == nullptr)
                                                                       return;
 
-                                                                  const auto chosen = chooser.getResult();
+                                                                  const auto chosen = fileChooser.getResult();
                                                                   weakThis->chooser.reset();
 
                                                                   if (chosen != juce::File())
