@@ -75,12 +75,12 @@ struct AppCommand
                 AppMenu menuOfCommand,
                 int groupInMenu,
                 std::function<void()> action)
-        : id (commandId),
-          name (commandName),
-          description (commandDescription),
-          menu (menuOfCommand),
-          group (groupInMenu),
-          perform (std::move (action))
+        : id (commandId)
+        , name (commandName)
+        , description (commandDescription)
+        , menu (menuOfCommand)
+        , group (groupInMenu)
+        , perform (std::move (action))
     {
     }
 
