@@ -14,7 +14,7 @@ packages=(
     # fuzz targets (scripts/fuzz.sh): clang with libFuzzer and the sanitizer runtimes
     clang-14 libclang-rt-14-dev
     # GUI and end-to-end tests under a virtual display
-    xvfb xauth xdotool x11-apps imagemagick xclip zenity xdg-utils procps
+    xvfb xauth xdotool x11-apps x11-utils imagemagick xclip zenity xdg-utils procps
     # the Debian package (dpkg-shlibdeps, file) and the checks of it and of the installed files
     dpkg-dev file lintian desktop-file-utils appstream
 )

@@ -119,12 +119,17 @@ void AppState::clearAll()
 
 void AppState::setSegments (std::vector<SegmentData> newSegments)
 {
+    replaceSession (std::move (newSegments), 0);
+}
+
+void AppState::replaceSession (std::vector<SegmentData> newSegments, int newSelectedIndex)
+{
     segments = std::move (newSegments);
 
     if (segments.empty())
         segments.emplace_back();
 
-    selectedIndex = 0;
+    selectedIndex = clampIndex (newSelectedIndex, segments.size());
 
     recalculateTimeline();
     sendChangeMessage();

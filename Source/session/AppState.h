@@ -51,6 +51,12 @@ public:
     */
     void setSegments (std::vector<SegmentData> newSegments);
 
+    /** Replaces the whole session, as opening a session file does: the segments (an empty list
+        gives one default segment) and the selection (clamped into the list), with one
+        recomputation of the timeline and one change message.
+    */
+    void replaceSession (std::vector<SegmentData> newSegments, int newSelectedIndex);
+
     /** Applies an edit to the segment at index; an index outside the list is ignored.
 
         The edit must not call back into this AppState: it works on a reference into the list.

@@ -1,6 +1,7 @@
 #include "CsvExportFlow.h"
 
 #include "session/CsvExport.h"
+#include "ui/SaveTargets.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -8,8 +9,7 @@ namespace spanmark
 {
 juce::File csvExportTarget (const juce::File& chosen)
 {
-    // hasFileExtension ignores case, so a name the user typed as .CSV is kept as typed.
-    return chosen.hasFileExtension (".csv") ? chosen : chosen.withFileExtension (".csv");
+    return withRequiredExtension (chosen, ".csv");
 }
 
 CsvExportOutcome finishCsvExport (const juce::File& chosen,

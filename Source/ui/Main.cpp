@@ -6,9 +6,16 @@
 
 #include <memory>
 
+#if JUCE_LINUX
+    #include <clocale>
+    #include <langinfo.h>
+#endif
+
 namespace spanmark
 {
-/** Spanmark's application object: one main window, no command line, nothing kept between runs. */
+/** Spanmark's application object: one main window with its menu bar, no command line. The
+    session is kept in the user's application data folder between runs.
+*/
 class SpanmarkApplication final : public juce::JUCEApplication
 {
 public:
@@ -27,6 +34,13 @@ public:
 
     void initialise (const juce::String&) override
     {
+#if JUCE_LINUX
+        // Xlib converts the window title through the C library's character set: in the default
+        // "C" locale the title's em dash and unsaved-changes bullet would be dropped.
+        if (std::setlocale (LC_CTYPE, "") == nullptr || juce::String (nl_langinfo (CODESET)) != "UTF-8")
+            std::setlocale (LC_CTYPE, "C.UTF-8");
+#endif
+
         auto window = std::make_unique<MainWindow> (getApplicationName());
         window->setUsingNativeTitleBar (true);
         window->setResizable (true, true);
@@ -34,7 +48,15 @@ public:
         auto geometry = getDefaultWindowGeometry();
         applyResizeLimits (*window, geometry);
 
-        window->setContentOwned (new MainComponent(), true);
+        auto* content = new MainComponent (SessionController::getDefaultAppDataFolder());
+        mainComponent = content;
+        window->setContentOwned (content, true);
+
+        // The menu bar takes its height from the content: the window keeps its fitted size.
+        window->setMenuBar (&content->getCommandTable());
+
+        // Shortcuts also work while the window itself has the keyboard focus.
+        window->addKeyListener (content->getCommandTable().getCommandManager().getKeyMappings());
         window->addToDesktop();
         geometry.width = window->getWidth();
         geometry.height = window->getHeight();
@@ -53,15 +75,31 @@ public:
 
     void shutdown() override
     {
+        if (mainWindow != nullptr)
+        {
+            mainWindow->removeKeyListener (mainComponent->getCommandTable().getCommandManager().getKeyMappings());
+            mainWindow->setMenuBar (nullptr);
+        }
+
+        mainComponent = nullptr;
         mainWindow = nullptr;
     }
 
     void anotherInstanceStarted (const juce::String&) override {}
 
-    /** Nothing the user entered is saved, so a quit request is granted at once. */
+    /** Quits at once, unless a session with a file has unsaved changes: then the user is asked
+        whether to save them first, and may cancel. The kept copy is written as the window goes.
+    */
     void systemRequestedQuit() override
     {
-        quit();
+        if (mainComponent == nullptr)
+        {
+            quit();
+            return;
+        }
+
+        mainComponent->requestQuit ([]
+                                    { quit(); });
     }
 
 private:
@@ -71,6 +109,7 @@ private:
     }
 
     std::unique_ptr<MainWindow> mainWindow;
+    MainComponent* mainComponent = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SpanmarkApplication)
 };

@@ -196,7 +196,8 @@ namespace
 } // namespace
 
 //==============================================================================
-MainComponent::MainComponent()
+MainComponent::MainComponent (const juce::File& appDataFolder)
+    : sessionController (appState, appDataFolder)
 {
     installTheme();
 
@@ -324,11 +325,13 @@ MainComponent::MainComponent()
     refreshFromState();
 
     setUpKeyboardAndAccessibility();
+    installCommands();
 }
 
 MainComponent::~MainComponent()
 {
     appState.removeChangeListener (this);
+    removeKeyListener (commandTable.getCommandManager().getKeyMappings());
     setLookAndFeel (nullptr);
 }
 

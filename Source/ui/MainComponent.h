@@ -3,10 +3,12 @@
 #include "session/AppState.h"
 #include "theme/AppLookAndFeel.h"
 #include "theme/EmbeddedTheme.h"
+#include "ui/CommandTable.h"
 #include "ui/ModeSelectorComponent.h"
 #include "ui/ResultBoxComponent.h"
 #include "ui/SegmentListComponent.h"
 #include "ui/StepperTextEditor.h"
+#include "ui/SessionController.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -26,8 +28,12 @@ class MainComponent final : public juce::Component
     , public juce::ChangeListener
 {
 public:
-    /** Builds the complete window content at 1280 x 860, filled from the first segment. */
-    MainComponent();
+    /** Builds the complete window content at 1280 x 860, filled from the first segment.
+
+        The last session and the recent list are kept in appDataFolder; with an empty
+        juce::File (as in tests), nothing is kept on disk.
+    */
+    explicit MainComponent (const juce::File& appDataFolder = {});
 
     /** Detaches the look-and-feel before any member goes. */
     ~MainComponent() override;
@@ -38,6 +44,9 @@ public:
 
     /** Places every child for the current size, then sizes the result inside its viewport. */
     void resized() override;
+
+    /** Shows the session's title on the window the component is in. */
+    void parentHierarchyChanged() override;
 
     /** Refreshes the controls when the session announces a change; other sources are ignored. */
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
@@ -53,6 +62,17 @@ public:
     */
     AppState& getAppState() noexcept { return appState; }
 
+    /** The app's commands: the command manager with every shortcut, and the menu bar model. */
+    CommandTable& getCommandTable() noexcept { return commandTable; }
+
+    /** The session's file, its unsaved changes, the window title and the kept last session. */
+    SessionController& getSessionController() noexcept { return sessionController; }
+
+    /** Quits the app once the session's unsaved changes are dealt with (asking only for a
+        session with a file); nothing happens when the user cancels.
+    */
+    void requestQuit (std::function<void()> quitApp);
+
 private:
     //==============================================================================
     void installTheme();
@@ -62,6 +82,13 @@ private:
 
     // Keyboard order and the names screen readers give the controls (MainComponentAccessibility.cpp).
     void setUpKeyboardAndAccessibility();
+
+    // The command table, and the buttons that run its commands (MainComponentCommands.cpp).
+    void installCommands();
+    void updateWindowTitle();
+    void showAbout();
+    void openManual();
+    void selectNeighbour (int delta);
 
     // Control behaviour (MainComponentHandlers.cpp).
     void installCallbacks();
@@ -150,6 +177,9 @@ private:
     juce::TextButton musicalModeButton { "Switch to Musical Mode" };
 
     std::unique_ptr<juce::FileChooser> csvChooser;
+
+    CommandTable commandTable;
+    SessionController sessionController;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)
 };

@@ -136,9 +136,6 @@ void MainComponent::installCallbacks()
     barsEditor.onStep = [this] (int steps)
     { stepBars (steps); };
 
-    musicalModeButton.onClick = [this]
-    { toggleMusicalMode(); };
-
     fpsCombo.onChange = [this]
     {
         if (updatingFromState)
@@ -157,15 +154,11 @@ void MainComponent::installCallbacks()
         appState.updateSelectedSegment ([denominator] (SegmentData& segment)
                                         { segment.timeSigDenominator = denominator; });
     };
+}
 
-    clearAllButton.onClick = [this]
-    { appState.clearAll(); };
-    copyResultButton.onClick = [this]
-    { juce::SystemClipboard::copyTextToClipboard (appState.getAllResultsText()); };
-    exportCsvButton.onClick = [this]
-    { exportCsv(); };
-    helpButton.onClick = []
-    { openUserManual(); };
+void MainComponent::openManual()
+{
+    openUserManual();
 }
 
 //==============================================================================
@@ -441,6 +434,7 @@ void MainComponent::refreshFromState()
     updateResultViewport();
     segmentList.refresh();
     updateEnabledStates (segment);
+    commandTable.commandStatesChanged();
 
     updatingFromState = false;
     repaint();

@@ -26,6 +26,12 @@ public:
 
     void resized() override;
 
+    /** The Add Hit Point button, whose click the owner may route through its own command. */
+    juce::Button& getAddButton() noexcept { return addButton; }
+
+    /** The Remove button, whose click the owner may route through its own command. */
+    juce::Button& getRemoveButton() noexcept { return removeButton; }
+
     //==============================================================================
     /** The number of segments. */
     int getNumRows() override;

@@ -92,19 +92,23 @@ if [ "$ww" != 1280 ] || [ "$wh" != 860 ]; then
     fail "the window is ${ww}x${wh}, expected 1280x860"
 fi
 
-# Clicks at a point given in window coordinates (the main component fills the window).
+# Clicks at a point given in window coordinates. The menu bar takes the window's top 24 pixels
+# and the main component the rest (1280 x 836).
 click_at()
 {
     xdotool mousemove "$((wx + $1))" "$((wy + $2))" click 1
 }
 
-# Centres of the controls at 1280 x 860.
-tempo_editor=(765 412)
+# Centres of the controls in the window: those laid out from the top of the main component sit
+# 24 pixels lower than in the component, those laid out from its bottom where the window's
+# bottom puts them.
+bar=24
+tempo_editor=(765 $((412 + bar)))
 copy_result=(475 808)
 export_csv=(609 808)
 help_button=(743 808)
 add_hit_point=(139 788)
-first_row=(100 185)
+first_row=(100 $((185 + bar)))
 
 # Without a window manager the first paint can wait for the pointer to move over the window.
 painted()
@@ -114,7 +118,7 @@ painted()
     # The accent strip under the header is green, not the black window background.
     local r g
     IFS=, read -r r g <<< "$(/usr/bin/convert "$out/app_commands_start.png" \
-        -format "%[fx:int(255*p{$((wx + 100)),$((wy + 90))}.r)],%[fx:int(255*p{$((wx + 100)),$((wy + 90))}.g)]" info:)"
+        -format "%[fx:int(255*p{$((wx + 100)),$((wy + bar + 90))}.r)],%[fx:int(255*p{$((wx + 100)),$((wy + bar + 90))}.g)]" info:)"
     [ "$g" -gt $((r + 20)) ]
 }
 wait_for 20 painted || fail "the window was not painted"

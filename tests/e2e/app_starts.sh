@@ -101,10 +101,10 @@ check_screen()
         sleep 0.1
         xwd -root -silent | /usr/bin/convert xwd:- "$shot"
 
-        # Painted: the accent strip under the header (x 36 in the window, its bottom card
-        # rows) is green, not the black window background.
+        # Painted: the accent strip under the header (x 36 in the main component, its bottom
+        # card rows, below the 24-pixel menu bar) is green, not the black window background.
         local strip
-        strip="$(pixel "$shot" $((x + 100)) $((y + 90)))"
+        strip="$(pixel "$shot" $((x + 100)) $((y + 24 + 90)))"
         IFS=, read -r r g _ <<< "$strip"
         if [ "$g" -gt $((r + 20)) ]; then
             painted=yes
@@ -128,6 +128,7 @@ check_screen()
 }
 
 check_screen 1920 1080 1280 920
+check_screen 1366 768 1280 720
 
 # The narrow screen also runs without system fonts: the window draws with its embedded fonts.
 mkdir -p "$work/no-fonts"

@@ -1,0 +1,157 @@
+#include "MainComponent.h"
+
+#include "theme/JuceCompat.h"
+
+#include <utility>
+
+namespace spanmark
+{
+namespace
+{
+    /** The groups of a menu: a separator goes between two of them. */
+    enum MenuGroup
+    {
+        sessionGroup,
+        importGroup,
+        exportGroup,
+        quitGroup,
+        editGroup = 0,
+        modeGroup,
+        timelineGroup = 0,
+        helpGroup = 0
+    };
+} // namespace
+
+//==============================================================================
+void MainComponent::installCommands()
+{
+    using juce::KeyPress;
+    auto& session = sessionController;
+
+    auto hasNeighbour = [this] (int delta)
+    {
+        const auto index = appState.getSelectedIndex() + delta;
+        return index >= 0 && index < (int) appState.getSegments().size();
+    };
+
+    const auto ellipsis = juce::String (juce::CharPointer_UTF8 ("\xe2\x80\xa6"));
+
+    commandTable.setCommands ({
+        AppCommand (commands::newSession, "New Session", "Starts a fresh session with one empty hit point", AppMenu::file, sessionGroup, [&session]
+                    { session.newSession(); })
+            .withKey (commandKey ('n')),
+        AppCommand (commands::openSession, "Open Session" + ellipsis, "Opens a saved session file", AppMenu::file, sessionGroup, [&session]
+                    { session.openSession(); })
+            .withKey (commandKey ('o')),
+        AppCommand (commands::openRecent, "Open Recent", "Opens one of the sessions saved or opened last", AppMenu::file, sessionGroup, nullptr)
+            .asSubmenu ([&session]
+                        { return session.createRecentMenu(); }),
+        AppCommand (commands::restoreLastSession, "Restore Last Session", "Brings back the session as it was when Spanmark last ended", AppMenu::file, sessionGroup, [&session]
+                    { session.restoreLastSession(); })
+            .enabledWhen ([&session]
+                          { return session.canRestoreLastSession(); }),
+        AppCommand (commands::saveSession, "Save Session", "Saves the session to its file", AppMenu::file, sessionGroup, [&session]
+                    { session.save(); })
+            .withKey (commandKey ('s')),
+        AppCommand (commands::saveSessionAs, "Save Session As" + ellipsis, "Saves the session to a new file", AppMenu::file, sessionGroup, [&session]
+                    { session.saveAs(); })
+            .withKey (commandKey ('s', true)),
+        AppCommand (commands::exportCsv, "Export CSV" + ellipsis, "Saves all hit points and the timeline total as a CSV file", AppMenu::file, exportGroup, [this]
+                    { exportCsv(); })
+            .withKey (commandKey ('e')),
+        AppCommand (commands::quit, "Quit", "Quits Spanmark", AppMenu::file, quitGroup, []
+                    {
+                        if (auto* app = juce::JUCEApplicationBase::getInstance())
+                            app->systemRequestedQuit(); })
+            .withKey (commandKey ('q')),
+
+        AppCommand (commands::copyResult, "Copy Result", "Copies the results of all hit points to the clipboard as text", AppMenu::edit, editGroup, [this]
+                    { juce::SystemClipboard::copyTextToClipboard (appState.getAllResultsText()); })
+            .withKey (commandKey ('c', true)),
+        AppCommand (commands::addHitPoint, "Add Hit Point", "Adds a hit point after the last one and selects it", AppMenu::edit, editGroup, [this]
+                    { appState.addSegment(); })
+            .withKey (commandKey (KeyPress::returnKey)),
+        AppCommand (commands::removeHitPoint, "Remove Hit Point", "Removes the selected hit point", AppMenu::edit, editGroup, [this]
+                    { appState.removeSelectedSegment(); })
+            .enabledWhen ([this]
+                          { return appState.getSegments().size() > 1; }),
+        AppCommand (commands::clearAll, "Clear All", "Replaces every hit point with one empty hit point", AppMenu::edit, editGroup, [this]
+                    { appState.clearAll(); }),
+        AppCommand (commands::musicalMode, "Musical Mode", "Shows fractional beats as whole beats plus a note value", AppMenu::edit, modeGroup, [this]
+                    { toggleMusicalMode(); })
+            .tickedWhen ([this]
+                         { return appState.getSelectedSegment().musicalMode; }),
+
+        AppCommand (commands::previousHitPoint, "Previous Hit Point", "Selects the hit point before the selected one", AppMenu::timeline, timelineGroup, [this]
+                    { selectNeighbour (-1); })
+            .withKey (commandKey (KeyPress::upKey))
+            .enabledWhen ([hasNeighbour]
+                          { return hasNeighbour (-1); }),
+        AppCommand (commands::nextHitPoint, "Next Hit Point", "Selects the hit point after the selected one", AppMenu::timeline, timelineGroup, [this]
+                    { selectNeighbour (1); })
+            .withKey (commandKey (KeyPress::downKey))
+            .enabledWhen ([hasNeighbour]
+                          { return hasNeighbour (1); }),
+
+        AppCommand (commands::showManual, "Spanmark Manual", "Opens the user manual in the web browser", AppMenu::help, helpGroup, [this]
+                    { openManual(); })
+            .withKey (KeyPress (KeyPress::F1Key)),
+        AppCommand (commands::showAbout, "About Spanmark", "Shows the version and the licences", AppMenu::help, helpGroup, [this]
+                    { showAbout(); }),
+    });
+
+    // The window's buttons run the same commands.
+    const std::pair<juce::Button*, juce::CommandID> buttonCommands[] = {
+        { &clearAllButton, commands::clearAll },
+        { &copyResultButton, commands::copyResult },
+        { &exportCsvButton, commands::exportCsv },
+        { &helpButton, commands::showManual },
+        { &musicalModeButton, commands::musicalMode },
+        { &segmentList.getAddButton(), commands::addHitPoint },
+        { &segmentList.getRemoveButton(), commands::removeHitPoint },
+    };
+
+    for (const auto& [button, id] : buttonCommands)
+        button->onClick = [this, id = id]
+        { commandTable.invoke (id); };
+
+    // Shortcuts reach the command manager from whatever inside the window has the focus, after
+    // the focused control has had its own keys (a text editor keeps Ctrl+C, V, X, A and Z).
+    addKeyListener (commandTable.getCommandManager().getKeyMappings());
+
+    sessionController.onTitleChanged = [this]
+    { updateWindowTitle(); };
+}
+
+void MainComponent::requestQuit (std::function<void()> quitApp)
+{
+    sessionController.askToSaveChangesThen (std::move (quitApp));
+}
+
+void MainComponent::parentHierarchyChanged()
+{
+    updateWindowTitle();
+}
+
+void MainComponent::updateWindowTitle()
+{
+    if (auto* window = findParentComponentOfClass<juce::DocumentWindow>())
+        window->setName (sessionController.getWindowTitle());
+}
+
+void MainComponent::selectNeighbour (int delta)
+{
+    appState.setSelectedIndex (appState.getSelectedIndex() + delta);
+}
+
+void MainComponent::showAbout()
+{
+    const auto message = juce::String ("Spanmark " SPANMARK_VERSION "\n")
+                         + "Timecode and tempo calculator for film scoring.\n\n"
+                         + "Spanmark is free software under the GNU General Public License, version 3 or any later version.\n\n"
+                         + "The Inter and JetBrains Mono fonts are used under the SIL Open Font License, version 1.1.";
+
+    juce::AlertWindow::showAsync (theme::compat::makeOptionsOk (juce::MessageBoxIconType::InfoIcon, "About Spanmark", message),
+                                  nullptr);
+}
+} // namespace spanmark

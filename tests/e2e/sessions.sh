@@ -1,0 +1,281 @@
+#!/usr/bin/env bash
+# End to end: sessions kept and brought back, driven with xdotool as a user would, on a private
+# virtual display with no window manager and a home of its own.
+#   1. A session is built by typing (two hit points, tempos typed into the editor).
+#   2. Ctrl+S saves it through the save dialog (zenity); the title names the file; Ctrl+Q quits.
+#   3. A new start opens it through File > Open Recent: Copy Result gives the same bytes.
+#   4. An edit, then SIGKILL two seconds later; a new start brings the edit back with
+#      File > Restore Last Session.
+#   5. A named session with unsaved changes: Quit asks; Cancel keeps the app; Quit again with
+#      Don't Save ends it.
+#
+#   sessions.sh <app> <x11-driver> <expected-texts-tool> <output-folder>
+set -euo pipefail
+
+app="$1"
+driver="$2"
+expected_tool="$3"
+out="$4"
+
+for tool in Xvfb xdotool xclip xwd xprop zenity; do
+    if ! command -v "$tool" > /dev/null; then
+        echo "sessions: $tool is missing (scripts/install-deps.sh installs it)"
+        exit 77
+    fi
+done
+
+mkdir -p "$out"
+work="$(mktemp -d)"
+xvfb_pid=""
+driver_pid=""
+
+cleanup()
+{
+    if [ -n "$driver_pid" ]; then
+        kill "$driver_pid" 2> /dev/null || true
+    fi
+
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2> /dev/null || true
+    fi
+
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+screenshot()
+{
+    xwd -root -silent 2> /dev/null | /usr/bin/convert xwd:- "$out/$1.png" 2> /dev/null || true
+}
+
+fail()
+{
+    screenshot sessions_failure
+    echo "sessions: $*" >&2
+    echo "sessions: screenshot $out/sessions_failure.png" >&2
+    exit 1
+}
+
+wait_for()
+{
+    local tries=$(($1 * 10))
+    shift
+
+    for _ in $(seq "$tries"); do
+        "$@" > /dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+
+    return 1
+}
+
+# The app's own home: its documents folder, and its data folder (.config/Spanmark) with the
+# kept session and the recent list.
+home="$work/home"
+mkdir -p "$home/Documents" "$work/saved"
+kept="$home/.config/Spanmark/last-session.spanmark"
+
+# A 1920 x 1080 screen: the window fits at 1280 x 920, centred. The menu bar (24 pixels) sits at
+# its top and the main component below it.
+: > "$work/display"
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
+xvfb_pid=$!
+wait_for 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY
+
+bar=24
+window=""
+wx=0
+wy=0
+
+start_app()
+{
+    : > "$work/driver.out"
+    env -u XDG_CONFIG_HOME -u XDG_DOCUMENTS_DIR HOME="$home" NO_AT_BRIDGE=1 \
+        "$driver" launch Spanmark 120 "$app" > "$work/driver.out" 2> "$work/driver.err" &
+    driver_pid=$!
+
+    wait_for 60 grep -q '^window ' "$work/driver.out" || fail "no window: $(cat "$work/driver.err")"
+    local ww wh
+    read -r _ window wx wy ww wh _ <<< "$(grep '^window ' "$work/driver.out")"
+    [ "$ww" = 1280 ] && [ "$wh" = 920 ] || fail "the window is ${ww}x${wh}, expected 1280x920"
+
+    # Without a window manager the first paint can wait for the pointer to move over the window.
+    wait_for 20 painted || fail "the window was not painted"
+}
+
+# The accent strip under the header, 24 pixels lower than without the bar, is green.
+painted()
+{
+    xdotool mousemove "$((wx + 640))" "$((wy + 430))" mousemove "$((wx + 641))" "$((wy + 431))"
+    screenshot sessions_start
+    local r g
+    IFS=, read -r r g <<< "$(/usr/bin/convert "$out/sessions_start.png" \
+        -format "%[fx:int(255*p{$((wx + 100)),$((wy + bar + 90))}.r)],%[fx:int(255*p{$((wx + 100)),$((wy + bar + 90))}.g)]" info:)"
+    [ "$g" -gt $((r + 20)) ]
+}
+
+# Clicks at a point of the main component (below the bar).
+click_at()
+{
+    xdotool mousemove "$((wx + $1))" "$((wy + bar + $2))" click 1
+}
+
+tempo_editor=(765 412)
+
+type_tempo()
+{
+    click_at "${tempo_editor[@]}"
+    xdotool key ctrl+a
+    xdotool type --delay 30 "$1"
+    xdotool key Return
+    sleep 0.3
+}
+
+# The window's title as UTF-8 (JUCE writes WM_NAME as UTF8_STRING; xdotool drops the em dash).
+window_title()
+{
+    LC_ALL=C.UTF-8 xprop -id "$window" -notype WM_NAME 2> /dev/null | sed -n 's/^WM_NAME = "\(.*\)"$/\1/p'
+}
+
+title_is()
+{
+    [ "$(window_title)" = "$1" ]
+}
+
+# Copy Result by its shortcut; the clipboard must then hold exactly the given file's bytes.
+copy_gives()
+{
+    xdotool key ctrl+shift+c
+    sleep 0.2
+    xclip -o -selection clipboard > "$work/clipboard.txt" 2> /dev/null && cmp -s "$work/clipboard.txt" "$1"
+}
+
+# Opens the File menu and picks its item by keyboard: n downs from the top, then the keys given.
+file_menu()
+{
+    local downs="$1"
+    shift
+    xdotool mousemove "$((wx + 20))" "$((wy + bar / 2))" click 1
+    sleep 0.5
+    for _ in $(seq "$downs"); do
+        xdotool key Down
+        sleep 0.1
+    done
+    xdotool key "$@"
+}
+
+app_ended()
+{
+    grep -q '^exit ' "$work/driver.out"
+}
+
+# --- 1. Build a session by typing: tempo 96, a new hit point with Ctrl+Return, tempo 150.
+start_app
+type_tempo 96
+xdotool key ctrl+Return
+sleep 0.3
+type_tempo 150
+
+"$expected_tool" results "$work/expected_saved.txt" 96 150
+wait_for 10 copy_gives "$work/expected_saved.txt" \
+    || fail "the typed session's results are not as expected:
+$(diff "$work/expected_saved.txt" "$work/clipboard.txt" || true)"
+
+# --- 2. Ctrl+S: the save dialog, a name typed without the extension; the title names the file.
+xdotool key ctrl+s
+dialog_open()
+{
+    [ -n "$(xdotool search --name '^Save Session$' 2> /dev/null || true)" ]
+}
+wait_for 30 dialog_open || fail "Ctrl+S opened no save dialog"
+dialog="$(xdotool search --name '^Save Session$' | head -n 1)"
+xdotool windowfocus --sync "$dialog"
+sleep 0.5
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 20 "$work/saved/Cue 7"
+sleep 0.3
+xdotool key Return
+
+saved="$work/saved/Cue 7.spanmark"
+wait_for 30 test -s "$saved" || fail "the save wrote no 'Cue 7.spanmark' (saved: $(ls -A "$work/saved"))"
+title="Spanmark — Cue 7.spanmark"
+wait_for 10 title_is "$title" || fail "the title is '$(window_title)', expected '$title'"
+head -c 200 "$saved" | grep -q '"spanmark-session"' || fail "the saved file is not a session: $(head -c 200 "$saved")"
+cp "$saved" "$work/saved_copy.spanmark"
+screenshot sessions_saved
+
+# Ctrl+Q with nothing unsaved quits at once.
+click_at "${tempo_editor[@]}"
+xdotool key ctrl+q
+wait_for 20 app_ended || fail "Ctrl+Q did not quit a saved session"
+wait "$driver_pid" || true
+driver_pid=""
+[ "$(awk '/^exit /{ print $2 }' "$work/driver.out")" = 0 ] || fail "the app did not end cleanly: $(cat "$work/driver.out")"
+
+# --- 3. A new start is a fresh session; File > Open Recent brings the saved one back.
+start_app
+"$expected_tool" results "$work/expected_fresh.txt" 120
+wait_for 10 copy_gives "$work/expected_fresh.txt" || fail "a new start did not show a fresh session"
+
+# File: New Session, Open Session…, Open Recent; Right opens it at its first entry.
+file_menu 3 Right Return
+wait_for 10 title_is "$title" || fail "Open Recent did not open the session (title '$(window_title)')"
+wait_for 10 copy_gives "$work/expected_saved.txt" \
+    || fail "the reopened session's Copy Result text differs:
+$(diff "$work/expected_saved.txt" "$work/clipboard.txt" || true)"
+screenshot sessions_reopened
+
+# --- 4. An edit (the second hit point, selected as saved, gets 111), SIGKILL two seconds later.
+type_tempo 111
+wait_for 10 title_is "$title •" || fail "an edit did not mark the title (title '$(window_title)')"
+sleep 2
+app_pid="$(pgrep -P "$driver_pid" | head -n 1)"
+[ -n "$app_pid" ] || fail "the app's process was not found"
+kill -KILL "$app_pid"
+wait "$driver_pid" || true
+driver_pid=""
+test -s "$kept" || fail "no kept session in $kept"
+
+start_app
+# File: New Session, Open Session…, Open Recent, Restore Last Session.
+file_menu 4 Return
+"$expected_tool" results "$work/expected_edited.txt" 96 111
+wait_for 10 copy_gives "$work/expected_edited.txt" \
+    || fail "Restore Last Session did not bring the edit back:
+$(diff "$work/expected_edited.txt" "$work/clipboard.txt" || true)"
+title_is "Spanmark" || fail "a restored session has no file, but the title is '$(window_title)'"
+
+# --- 5. The saved session again, with an unsaved edit: Quit asks; Cancel stays, Don't Save quits.
+file_menu 3 Right Return
+wait_for 10 title_is "$title" || fail "Open Recent did not open the session the second time"
+type_tempo 123
+wait_for 10 title_is "$title •" || fail "the edit did not mark the title"
+
+question_open()
+{
+    [ -n "$(xdotool search --name '^Spanmark$' 2> /dev/null || true)" ]
+}
+
+xdotool key ctrl+q
+wait_for 10 question_open || fail "Quit with unsaved changes did not ask"
+screenshot sessions_question
+xdotool key Escape
+sleep 1
+! question_open || fail "Cancel did not close the question"
+! app_ended || fail "the app ended although Quit was cancelled"
+title_is "$title •" || fail "Cancel changed the title to '$(window_title)'"
+
+xdotool key ctrl+q
+wait_for 10 question_open || fail "the second Quit did not ask"
+xdotool key d
+wait_for 20 app_ended || fail "Don't Save did not end the app"
+wait "$driver_pid" || true
+driver_pid=""
+[ "$(awk '/^exit /{ print $2 }' "$work/driver.out")" = 0 ] || fail "the app did not end cleanly: $(cat "$work/driver.out")"
+
+# Don't Save left the file as it was saved in step 2.
+cmp -s "$saved" "$work/saved_copy.spanmark" || fail "Don't Save changed the saved file"
+
+echo "sessions: typed, saved through the dialog, reopened through Open Recent (Copy Result identical), restored after SIGKILL, Quit asked: Cancel stayed, Don't Save quit"
