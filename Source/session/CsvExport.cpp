@@ -1,6 +1,7 @@
 #include "CsvExport.h"
 
 #include "AppState.h"
+#include "AtomicFile.h"
 
 #include <charconv>
 #include <cmath>
@@ -227,26 +228,7 @@ bool writeCsvFile (const juce::File& file, const juce::String& document)
     if (! bytes.writeText (document, false, false, "\r\n"))
         return false;
 
-    // The temporary file lies beside the target so that the final rename stays on one volume and
-    // replaces the target in one step. Its destructor removes it when it was not moved into place.
-    juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
-
-    {
-        // No buffering: each write goes straight to the file, so a short write (disk full, size
-        // limit) is seen here rather than lost in a flush whose result nobody can check.
-        juce::FileOutputStream out (temporary.getFile(), 0);
-
-        if (out.failedToOpen())
-            return false;
-
-        auto written = bytes.getDataSize() == 0 || out.write (bytes.getData(), bytes.getDataSize());
-        out.flush();
-
-        if (! written || out.getStatus().failed())
-            return false;
-    }
-
-    return temporary.overwriteTargetFileWithTemporary();
+    return writeFileAtomically (file, bytes.getData(), bytes.getDataSize());
 }
 
 } // namespace spanmark
