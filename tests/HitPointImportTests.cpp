@@ -1,6 +1,7 @@
 #include "session/AppState.h"
 #include "session/CsvExport.h"
 #include "session/HitPointImport.h"
+#include "session/TextDecoding.h"
 
 #include "engine/Timecode.h"
 
@@ -31,12 +32,6 @@ namespace
 
         return { "line " + juce::String (line) + ": TIMECODE FORMAT \"" + base + " Frame\" is read as "
                  + base + ": this version has no " + base + " NDF rate" };
-    }
-
-    juce::StringArray joined (juce::StringArray a, const juce::StringArray& b)
-    {
-        a.addArray (b);
-        return a;
     }
 
     //==============================================================================
@@ -130,12 +125,12 @@ namespace
                                      "Odd rate,TRUE,Timecode,01:00:10:00,01:00:12:00,2.000,26,4/4,120.000,4,Tempo,note,,\n"
                                      "TIMELINE TOTAL,,,,,,,,,,Summary,,01:00:10:00,10.000";
 
-    const juce::String plainList = "Spotting notes, reel 1\n"
-                                   "\n"
-                                   "00:00:05:10 - Door slam\n"
-                                   "Kiss \xe2\x80\x93 00:01:02:03\n"
-                                   "00:02:00:00\n"
-                                   "lunch at 12:30\n";
+    const juce::String plainList = juce::String::fromUTF8 ("Spotting notes, reel 1\n"
+                                                           "\n"
+                                                           "00:00:05:10 - Door slam\n"
+                                                           "Kiss \xe2\x80\x93 00:01:02:03\n"
+                                                           "00:02:00:00\n"
+                                                           "lunch at 12:30\n");
 
     const juce::String plainDropFrame = "01:00:00;00 First\n"
                                         "01:00:01;15 Second\n";
@@ -216,6 +211,60 @@ namespace
                 EXPECT_EQ (result.hits[i].seconds, timecodeToSeconds (c.hits[i].timecode, findFrameRate (c.rate))) << "hit " << i;
             }
         }
+    }
+
+    /** Bytes of a file in an encoding: UTF-8 (with or without a BOM), UTF-16 with a BOM. */
+    juce::MemoryBlock encoded (const juce::String& text, const char* encoding)
+    {
+        juce::MemoryOutputStream out;
+        const juce::String which (encoding);
+
+        if (which == "UTF-8 BOM")
+            out.write ("\xef\xbb\xbf", 3);
+
+        if (which.startsWith ("UTF-16"))
+        {
+            const auto bigEndian = which == "UTF-16 BE";
+            out.write (bigEndian ? "\xfe\xff" : "\xff\xfe", 2);
+
+            for (auto* p = text.toUTF16().getAddress(); *p != 0; ++p)
+            {
+                const auto unit = static_cast<juce::uint16> (*p);
+                bigEndian ? out.writeShortBigEndian (static_cast<short> (unit)) : out.writeShort (static_cast<short> (unit));
+            }
+        }
+        else
+        {
+            out << text;
+        }
+
+        return out.getMemoryBlock();
+    }
+
+    /** Files in every encoding, read as the import command reads them. */
+    TEST (HitPointImport, ReadsEveryEncoding)
+    {
+        const auto name = juce::String::fromUTF8 ("La fen\xc3\xaatre \xe2\x80\x94 \xe6\x89\x89");
+        const auto avidLine = "editor\t01:00:02:05\tV1\tred\t" + name + "\t1\r\n";
+
+        for (const auto* encoding : { "UTF-8", "UTF-8 BOM", "UTF-16 LE", "UTF-16 BE" })
+        {
+            SCOPED_TRACE (encoding);
+            const auto bytes = encoded (avidLine + avidLine.replace ("01:00:02:05", "01:00:03:00"), encoding);
+            const auto import = readHitPoints (decodeExternalText (bytes.getData(), bytes.getSize()), "24");
+
+            EXPECT_EQ (import.format, MarkerFormat::AvidMarkers);
+            ASSERT_EQ (import.hits.size(), 2u);
+            EXPECT_EQ (import.hits[0].name, name);
+            EXPECT_EQ (import.hits[1].timecode, "01:00:03:00");
+        }
+
+        // Windows-1252: e-circumflex is EA, the em dash 97.
+        const char windows1252[] = "00:00:01:00 La fen\xeatre \x97 ouverte\r00:00:02:00 Caf\xe9\r";
+        const auto import = readHitPoints (decodeExternalText (windows1252, sizeof (windows1252) - 1), "24");
+        ASSERT_EQ (import.hits.size(), 2u);
+        EXPECT_EQ (import.hits[0].name, juce::String::fromUTF8 ("La fen\xc3\xaatre \xe2\x80\x94 ouverte"));
+        EXPECT_EQ (import.hits[1].name, juce::String::fromUTF8 ("Caf\xc3\xa9"));
     }
 
     TEST (HitPointImport, ReadsEveryProToolsRate)
@@ -347,7 +396,7 @@ namespace
             SCOPED_TRACE (rate.label);
             const auto n = nominalFrameCount (rate);
             const auto last = juce::String (n - 1).paddedLeft ('0', 2);
-            const auto sep = rate.dropFrame ? ";" : ":";
+            const juce::String sep = rate.dropFrame ? ";" : ":";
             const auto firstOfMinute = juce::String (rate.dropFrame ? (n == 30 ? 2 : 4) : 0).paddedLeft ('0', 2);
 
             const juce::StringArray labels {

@@ -326,6 +326,8 @@ MainComponent::MainComponent()
 
 MainComponent::~MainComponent()
 {
+    // The import window uses this component's look-and-feel and session: it goes first.
+    delete importWindow.getComponent();
     appState.removeChangeListener (this);
     setLookAndFeel (nullptr);
 }
