@@ -79,7 +79,7 @@ namespace
             require (s.chainedToTimeline && countsInTimeline (s), "segments are chained and count", s.name);
             require (s.resolvedStart == s.startTimecode && s.resolvedEnd == s.endTimecode, "resolved labels are the hits' labels", s.resolvedStart + " " + s.startTimecode + " " + s.resolvedEnd + " " + s.endTimecode);
             require (distinct.count (s.resolvedStart) == 1 && distinct.count (s.resolvedEnd) == 1, "segments start and end at hits", s.resolvedStart + " " + s.resolvedEnd);
-            require (segments.size() == 1 ? start == end : start < end, "segments run forward in time", s.resolvedStart + " " + s.resolvedEnd);
+            require (distinct.size() == 1 ? start == end : start < end, "segments run forward in time", s.resolvedStart + " " + s.resolvedEnd);
             require (i == 0 || start == previousEnd, "each segment starts where the previous one ends", s.resolvedStart);
             previousEnd = end;
         }
