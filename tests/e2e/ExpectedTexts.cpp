@@ -19,11 +19,11 @@
 
 namespace
 {
-    bool writeText (const juce::File& file, const juce::String& text)
-    {
-        // The clipboard holds the text exactly, in UTF-8, with no line break added.
-        return file.replaceWithData (text.toRawUTF8(), text.getNumBytesAsUTF8());
-    }
+bool writeText (const juce::File& file, const juce::String& text)
+{
+    // The clipboard holds the text exactly, in UTF-8, with no line break added.
+    return file.replaceWithData (text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
 }
 
 int main (int argc, char** argv)
