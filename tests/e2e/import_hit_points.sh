@@ -132,10 +132,16 @@ window_of()
     return 1
 }
 
-# --- Ctrl+I: the open dialog; the EDL's path typed into its location field.
-xdotool mousemove "$((wx + 640))" "$((wy + 40))" click 1
-xdotool key --window "$window" ctrl+i 2> /dev/null || xdotool key ctrl+i
-wait_for 30 window_of dialog || fail "Ctrl+I opened no open dialog"
+# --- Ctrl+I: the open dialog; the EDL's path typed into its location field. The key is sent
+# again while no dialog appears (the app may still be busy with the click that gave it the focus).
+ctrl_i_opens_dialog()
+{
+    xdotool mousemove "$((wx + 640))" "$((wy + 40))" click 1
+    sleep 0.3
+    xdotool key ctrl+i
+    wait_for 20 window_of dialog
+}
+ctrl_i_opens_dialog || ctrl_i_opens_dialog || ctrl_i_opens_dialog || fail "Ctrl+I opened no open dialog"
 dialog="$(window_of dialog)"
 xdotool windowfocus --sync "$dialog"
 sleep 0.5
@@ -150,11 +156,16 @@ import_window="$(window_of app)"
 sleep 0.5
 screenshot import_hit_points_window
 
-# --- Import: the button sits at the bottom right of the 560 x 540 window, left of Cancel.
-eval "$(xdotool getwindowgeometry --shell "$import_window")"
-xdotool mousemove "$((X + 365))" "$((Y + 502))" click 1
-wait_for 10 bash -c "! xdotool search --name '^Import Hit Points$' > /dev/null 2>&1" \
-    || fail "the import window stayed open after Import"
+# --- Import: the button sits 20 pixels inside the window's bottom right corner, left of Cancel
+# (each 110 x 36, 10 apart). Clicked again while the window stays (a click can arrive before the
+# window has settled at its place).
+import_closes_window()
+{
+    eval "$(xdotool getwindowgeometry --shell "$import_window")"
+    xdotool mousemove "$((X + WIDTH - 195))" "$((Y + HEIGHT - 38))" click 1
+    wait_for 3 bash -c "! xdotool search --name '^Import Hit Points$' > /dev/null 2>&1"
+}
+import_closes_window || import_closes_window || import_closes_window || fail "the import window stayed open after Import"
 
 # --- Copy Result gives the imported session's results.
 "$expected_tool" import "$work/expected.txt" "$work/markers/reel5.edl"
