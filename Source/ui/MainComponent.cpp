@@ -330,6 +330,8 @@ MainComponent::MainComponent (const juce::File& appDataFolder)
 
 MainComponent::~MainComponent()
 {
+    // The import window uses this component's look-and-feel and session: it goes first.
+    delete importWindow.getComponent();
     appState.removeChangeListener (this);
     removeKeyListener (commandTable.getCommandManager().getKeyMappings());
     setLookAndFeel (nullptr);

@@ -4,6 +4,7 @@
 #include "theme/AppLookAndFeel.h"
 #include "theme/EmbeddedTheme.h"
 #include "ui/CommandTable.h"
+#include "ui/HitPointImportComponent.h"
 #include "ui/ModeSelectorComponent.h"
 #include "ui/ResultBoxComponent.h"
 #include "ui/SegmentListComponent.h"
@@ -72,6 +73,32 @@ public:
         session with a file); nothing happens when the user cancels.
     */
     void requestQuit (std::function<void()> quitApp);
+    //==============================================================================
+    /** Import Hit Points: the native open dialog (any file), then importHitPointsFromFile. */
+    void importHitPoints();
+
+    /** Paste Hit Points: the clipboard's text read as a marker list, as a file is. */
+    void pasteHitPoints();
+
+    /** Reads a marker file and opens the import window, or refuses the file with a warning
+        (larger than 64 MiB, unreadable, binary, or without hit points), leaving the session as it was.
+    */
+    void importHitPointsFromFile (const juce::File& file);
+
+    /** Opens the import window for a marker list's text; returns false, after the warning "No hit
+        points were found in <source name>.", when the text holds none. An import window already
+        open is closed first. "Import" replaces the session in one operation.
+    */
+    bool showHitPointImport (const juce::String& sourceName, const juce::String& text);
+
+    /** The open import window's content, or nullptr. */
+    HitPointImportComponent* getHitPointImportContent() const;
+
+    /** Closes the import window, if one is open, without importing. */
+    void closeHitPointImport();
+
+    /** Ctrl+I imports hit points from a file, Ctrl+Shift+V pastes them. */
+    bool keyPressed (const juce::KeyPress& key) override;
 
 private:
     //==============================================================================
@@ -177,6 +204,8 @@ private:
     juce::TextButton musicalModeButton { "Switch to Musical Mode" };
 
     std::unique_ptr<juce::FileChooser> csvChooser;
+    std::unique_ptr<juce::FileChooser> importChooser;
+    juce::Component::SafePointer<juce::DialogWindow> importWindow;
 
     CommandTable commandTable;
     SessionController sessionController;

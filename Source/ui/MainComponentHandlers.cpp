@@ -3,8 +3,10 @@
 #include "engine/NumberText.h"
 #include "engine/Timecode.h"
 #include "session/InputParsing.h"
+#include "session/TextDecoding.h"
 #include "theme/Theme.h"
 #include "ui/CsvExportFlow.h"
+#include "ui/HitPointImportFlow.h"
 #include "ui/UserManual.h"
 
 namespace spanmark
@@ -385,6 +387,131 @@ void MainComponent::exportCsv()
 
                                  finishCsvExport (chosen, safeThis->appState, showCsvExportFailure);
                              });
+}
+
+//==============================================================================
+void MainComponent::importHitPoints()
+{
+    // Replacing a chooser whose dialog is still open closes that dialog; its callback never runs.
+    importChooser = std::make_unique<juce::FileChooser> ("Import Hit Points",
+                                                         juce::File::getSpecialLocation (juce::File::userDocumentsDirectory),
+                                                         "*",
+                                                         true);
+
+    const auto chooserFlags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
+
+    importChooser->launchAsync (chooserFlags,
+                                [safeThis = juce::Component::SafePointer<MainComponent> (this)] (const juce::FileChooser& chooser)
+                                {
+                                    if (safeThis == nullptr)
+                                        return;
+
+                                    const auto chosen = chooser.getResult();
+                                    safeThis->importChooser.reset();
+
+                                    if (chosen != juce::File())
+                                        safeThis->importHitPointsFromFile (chosen);
+                                });
+}
+
+void MainComponent::importHitPointsFromFile (const juce::File& file)
+{
+    const auto loaded = loadMarkerFile (file);
+
+    if (loaded.problem.isNotEmpty())
+    {
+        showHitPointImportRefusal (loaded.problem);
+        return;
+    }
+
+    showHitPointImport (file.getFileName(), loaded.text);
+}
+
+void MainComponent::pasteHitPoints()
+{
+    showHitPointImport ("the clipboard", makeWellFormed (juce::SystemClipboard::getTextFromClipboard()));
+}
+
+bool MainComponent::showHitPointImport (const juce::String& sourceName, const juce::String& text)
+{
+    closeHitPointImport();
+
+    if (readHitPoints (text, appState.getSelectedSegment().frameRateLabel).hits.empty())
+    {
+        showHitPointImportRefusal (noHitPointsMessage (sourceName));
+        return false;
+    }
+
+    const juce::Component::SafePointer<MainComponent> safeThis (this);
+
+    auto content = std::make_unique<HitPointImportComponent> (
+        sourceName,
+        text,
+        appState.getSelectedSegment(),
+        [safeThis] (std::vector<SegmentData> segments)
+        {
+            if (safeThis == nullptr)
+                return;
+
+            safeThis->appState.setSegments (std::move (segments));
+            safeThis->closeHitPointImport();
+        },
+        [safeThis]
+        {
+            if (safeThis != nullptr)
+                safeThis->closeHitPointImport();
+        });
+
+    juce::DialogWindow::LaunchOptions options;
+    options.content.setOwned (content.release());
+    options.dialogTitle = "Import Hit Points";
+    options.dialogBackgroundColour = palette::background;
+    options.componentToCentreAround = this;
+    options.escapeKeyTriggersCloseButton = true;
+    options.useNativeTitleBar = true;
+    options.resizable = false;
+
+    importWindow = options.launchAsync();
+
+    if (auto* window = importWindow.getComponent())
+        window->setLookAndFeel (&appLookAndFeel);
+
+    return true;
+}
+
+HitPointImportComponent* MainComponent::getHitPointImportContent() const
+{
+    if (auto* window = importWindow.getComponent())
+        return dynamic_cast<HitPointImportComponent*> (window->getContentComponent());
+
+    return nullptr;
+}
+
+void MainComponent::closeHitPointImport()
+{
+    // The window deletes itself once out of its modal state (later, on the message thread), so
+    // this is safe from inside one of its own buttons.
+    if (auto* window = importWindow.getComponent())
+        window->exitModalState (0);
+
+    importWindow = nullptr;
+}
+
+bool MainComponent::keyPressed (const juce::KeyPress& key)
+{
+    if (key == juce::KeyPress ('i', juce::ModifierKeys::commandModifier, 0))
+    {
+        importHitPoints();
+        return true;
+    }
+
+    if (key == juce::KeyPress ('v', juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier, 0))
+    {
+        pasteHitPoints();
+        return true;
+    }
+
+    return false;
 }
 
 void MainComponent::changeListenerCallback (juce::ChangeBroadcaster* source)

@@ -6,18 +6,45 @@
 //       Writes the text Copy Result puts on the clipboard.
 //   spanmark_e2e_expected csv <file> <tempo> [<tempo>...]
 //       Writes the CSV file an export writes.
+//   spanmark_e2e_expected import <file> <marker file>
+//       Writes the text Copy Result gives after a fresh session imported the marker file.
 
 #include "session/AppState.h"
 #include "session/CsvExport.h"
+#include "session/HitPointImport.h"
+#include "session/TextDecoding.h"
 
 #include <cstdio>
 #include <cstring>
 
+namespace
+{
+bool writeText (const juce::File& file, const juce::String& text)
+{
+    // The clipboard holds the text exactly, in UTF-8, with no line break added.
+    return file.replaceWithData (text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
+}
+
 int main (int argc, char** argv)
 {
+    if (argc == 4 && std::strcmp (argv[1], "import") == 0)
+    {
+        juce::MemoryBlock bytes;
+
+        if (! juce::File::getCurrentWorkingDirectory().getChildFile (argv[3]).loadFileAsData (bytes))
+            return 1;
+
+        spanmark::AppState state;
+        const auto import = spanmark::readHitPoints (spanmark::decodeExternalText (bytes.getData(), bytes.getSize()),
+                                                     state.getSelectedSegment().frameRateLabel);
+        state.setSegments (spanmark::segmentsFromHits (import, state.getSelectedSegment()));
+        return writeText (juce::File::getCurrentWorkingDirectory().getChildFile (argv[2]), state.getAllResultsText()) ? 0 : 1;
+    }
+
     if (argc < 4 || (std::strcmp (argv[1], "results") != 0 && std::strcmp (argv[1], "csv") != 0))
     {
-        std::fprintf (stderr, "usage: %s results|csv <file> <tempo> [<tempo>...]\n", argv[0]);
+        std::fprintf (stderr, "usage: %s results|csv <file> <tempo> [<tempo>...] | import <file> <marker file>\n", argv[0]);
         return 2;
     }
 
@@ -37,7 +64,5 @@ int main (int argc, char** argv)
     if (std::strcmp (argv[1], "csv") == 0)
         return spanmark::writeCsvFile (file, state.buildCsv()) ? 0 : 1;
 
-    // The clipboard holds the text exactly, in UTF-8, with no line break added.
-    const auto text = state.getAllResultsText();
-    return file.replaceWithData (text.toRawUTF8(), text.getNumBytesAsUTF8()) ? 0 : 1;
+    return writeText (file, state.getAllResultsText()) ? 0 : 1;
 }

@@ -1,0 +1,194 @@
+#!/usr/bin/env bash
+# End to end: hit points imported from an EDL as a user imports them, on a private virtual display
+# with no window manager. Ctrl+I opens the open dialog; the EDL's full path is typed into it; the
+# import window shows the list; its Import button replaces the session; Copy Result then gives
+# exactly the results of the imported segments, one block per segment, named after the locators.
+#
+#   import_hit_points.sh <app> <x11-driver> <expected-texts-tool> <output-folder>
+set -euo pipefail
+
+app="$1"
+driver="$2"
+expected_tool="$3"
+out="$4"
+
+for tool in Xvfb xdotool xclip xwd zenity; do
+    if ! command -v "$tool" > /dev/null; then
+        echo "import_hit_points: $tool is missing (scripts/install-deps.sh installs it)"
+        exit 77
+    fi
+done
+
+mkdir -p "$out"
+work="$(mktemp -d)"
+xvfb_pid=""
+driver_pid=""
+
+cleanup()
+{
+    if [ -n "$driver_pid" ]; then
+        kill "$driver_pid" 2> /dev/null || true
+    fi
+
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2> /dev/null || true
+    fi
+
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+screenshot()
+{
+    xwd -root -silent 2> /dev/null | /usr/bin/convert xwd:- "$out/$1.png" 2> /dev/null || true
+}
+
+fail()
+{
+    screenshot import_hit_points_failure
+    echo "import_hit_points: $*" >&2
+    echo "import_hit_points: screenshot $out/import_hit_points_failure.png" >&2
+    exit 1
+}
+
+wait_for()
+{
+    local tries=$(($1 * 10))
+    shift
+
+    for _ in $(seq "$tries"); do
+        "$@" > /dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+
+    return 1
+}
+
+home="$work/home"
+mkdir -p "$home/Documents" "$work/markers"
+
+# A drop-frame EDL with locators, CR LF line endings, as an editor would send it.
+printf '%s\r\n' \
+    "TITLE: REEL 5 SPOTTING" \
+    "FCM: DROP FRAME" \
+    "" \
+    "001  AX       V     C        00:00:00;00 00:01:00;00 01:00:00;00 01:01:00;00" \
+    "* FROM CLIP NAME: R5_v2.mov" \
+    "* LOC: 01:00:03;12 RED     Door slam" \
+    "* LOC: 01:00:09;29 GREEN   Kiss" \
+    "* LOC: 01:00:20;02 BLUE    Car passes" \
+    > "$work/markers/reel5.edl"
+
+: > "$work/display"
+Xvfb -displayfd 3 -screen 0 1920x908x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
+xvfb_pid=$!
+wait_for 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY
+
+HOME="$home" NO_AT_BRIDGE=1 \
+    "$driver" launch Spanmark 120 "$app" > "$work/driver.out" 2> "$work/driver.err" &
+driver_pid=$!
+
+wait_for 60 grep -q '^window ' "$work/driver.out" || fail "no window: $(cat "$work/driver.err")"
+read -r _ window wx wy _ _ _ <<< "$(grep '^window ' "$work/driver.out")"
+app_pid="$(xdotool getwindowpid "$window")"
+
+click_at()
+{
+    xdotool mousemove "$((wx + $1))" "$((wy + $2))" click 1
+}
+
+copy_result=(475 808)
+
+painted()
+{
+    xdotool mousemove "$((wx + 640))" "$((wy + 430))" mousemove "$((wx + 641))" "$((wy + 431))"
+    screenshot import_hit_points_start
+    local r g
+    IFS=, read -r r g <<< "$(/usr/bin/convert "$out/import_hit_points_start.png" \
+        -format "%[fx:int(255*p{$((wx + 100)),$((wy + 90))}.r)],%[fx:int(255*p{$((wx + 100)),$((wy + 90))}.g)]" info:)"
+    [ "$g" -gt $((r + 20)) ]
+}
+wait_for 20 painted || fail "the window was not painted"
+
+# Windows titled "Import Hit Points": the open dialog (another process) or the import window (the app's).
+titled_windows()
+{
+    xdotool search --name '^Import Hit Points$' 2> /dev/null || true
+}
+
+window_of()
+{
+    local id
+    for id in $(titled_windows); do
+        local pid
+        pid="$(xdotool getwindowpid "$id" 2> /dev/null || echo "?")"
+        if { [ "$1" = app ] && [ "$pid" = "$app_pid" ]; } || { [ "$1" = dialog ] && [ "$pid" != "$app_pid" ]; }; then
+            echo "$id"
+            return 0
+        fi
+    done
+    return 1
+}
+
+# --- Ctrl+I: the open dialog; the EDL's path typed into its location field. The key is sent
+# again while no dialog appears (the app may still be busy with the click that gave it the focus).
+ctrl_i_opens_dialog()
+{
+    xdotool mousemove "$((wx + 640))" "$((wy + 40))" click 1
+    sleep 0.3
+    xdotool key ctrl+i
+    wait_for 20 window_of dialog
+}
+ctrl_i_opens_dialog || ctrl_i_opens_dialog || ctrl_i_opens_dialog || fail "Ctrl+I opened no open dialog"
+dialog="$(window_of dialog)"
+xdotool windowfocus --sync "$dialog"
+sleep 0.5
+xdotool key --clearmodifiers ctrl+l
+sleep 0.3
+xdotool type --delay 20 "$work/markers/reel5.edl"
+sleep 0.3
+xdotool key Return
+
+wait_for 30 window_of app || fail "no import window after the file was chosen"
+import_window="$(window_of app)"
+sleep 0.5
+screenshot import_hit_points_window
+
+# --- Import: the button sits 20 pixels inside the window's bottom right corner, left of Cancel
+# (each 110 x 36, 10 apart). Clicked again while the window stays (a click can arrive before the
+# window has settled at its place).
+import_closes_window()
+{
+    eval "$(xdotool getwindowgeometry --shell "$import_window")"
+    xdotool mousemove "$((X + WIDTH - 195))" "$((Y + HEIGHT - 38))" click 1
+    wait_for 3 bash -c "! xdotool search --name '^Import Hit Points$' > /dev/null 2>&1"
+}
+import_closes_window || import_closes_window || import_closes_window || fail "the import window stayed open after Import"
+
+# --- Copy Result gives the imported session's results.
+"$expected_tool" import "$work/expected.txt" "$work/markers/reel5.edl"
+grep -q -- '--- Kiss ---' "$work/expected.txt" || fail "the expected text names no Kiss segment"
+
+copy_gives()
+{
+    click_at "${copy_result[@]}"
+    sleep 0.2
+    xclip -o -selection clipboard > "$work/clipboard.txt" 2> /dev/null && cmp -s "$work/clipboard.txt" "$1"
+}
+
+wait_for 10 copy_gives "$work/expected.txt" \
+    || fail "Copy Result after the import is not the imported session's results:
+$(diff "$work/expected.txt" "$work/clipboard.txt" || true)"
+
+[ "$(grep -c '^--- ' "$work/clipboard.txt")" = 2 ] || fail "expected two segments: $(grep '^--- ' "$work/clipboard.txt")"
+grep -q -- '^--- Kiss ---$' "$work/clipboard.txt" && grep -q -- '^--- Car passes ---$' "$work/clipboard.txt" \
+    || fail "the segments are not named after the locators"
+screenshot import_hit_points_done
+
+"$driver" close "$window" || fail "could not send the close message"
+wait "$driver_pid" || fail "the app did not end after its window was closed"
+driver_pid=""
+
+echo "import_hit_points: EDL opened with Ctrl+I, imported through the window, Copy Result as expected"
