@@ -275,7 +275,8 @@ namespace
         MainComponent main;
         juce::SystemClipboard::copyTextToClipboard ("00:00:01:00 One\n00:00:03:00 Two\n");
 
-        EXPECT_TRUE (main.keyPressed (juce::KeyPress ('v', juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier, 0)));
+        main.getCommandTable().invoke (commands::pasteHitPoints);
+        test::dispatchPendingMessages();
         auto* content = main.getHitPointImportContent();
         ASSERT_NE (content, nullptr);
         EXPECT_TRUE (content->getSummaryText().startsWith ("File: the clipboard\nFormat: Plain list of timecodes\nHit points: 2\n"));

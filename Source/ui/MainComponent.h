@@ -97,9 +97,6 @@ public:
     /** Closes the import window, if one is open, without importing. */
     void closeHitPointImport();
 
-    /** Ctrl+I imports hit points from a file, Ctrl+Shift+V pastes them. */
-    bool keyPressed (const juce::KeyPress& key) override;
-
 private:
     //==============================================================================
     void installTheme();

@@ -56,6 +56,10 @@ void MainComponent::installCommands()
         AppCommand (commands::saveSessionAs, "Save Session As" + ellipsis, "Saves the session to a new file", AppMenu::file, sessionGroup, [&session]
                     { session.saveAs(); })
             .withKey (commandKey ('s', true)),
+        AppCommand (commands::importHitPoints, "Import Hit Points" + ellipsis, "Reads hit points from a marker list, an EDL or a CSV export into a new timeline", AppMenu::file, importGroup, [this, &session]
+                    { session.askToSaveChangesThen ([this]
+                                                    { importHitPoints(); }); })
+            .withKey (commandKey ('i')),
         AppCommand (commands::exportCsv, "Export CSV" + ellipsis, "Saves all hit points and the timeline total as a CSV file", AppMenu::file, exportGroup, [this]
                     { exportCsv(); })
             .withKey (commandKey ('e')),
@@ -68,6 +72,10 @@ void MainComponent::installCommands()
         AppCommand (commands::copyResult, "Copy Result", "Copies the results of all hit points to the clipboard as text", AppMenu::edit, editGroup, [this]
                     { juce::SystemClipboard::copyTextToClipboard (appState.getAllResultsText()); })
             .withKey (commandKey ('c', true)),
+        AppCommand (commands::pasteHitPoints, "Paste Hit Points", "Reads hit points from the text on the clipboard into a new timeline", AppMenu::edit, editGroup, [this, &session]
+                    { session.askToSaveChangesThen ([this]
+                                                    { pasteHitPoints(); }); })
+            .withKey (commandKey ('v', true)),
         AppCommand (commands::addHitPoint, "Add Hit Point", "Adds a hit point after the last one and selects it", AppMenu::edit, editGroup, [this]
                     { appState.addSegment(); })
             .withKey (commandKey (KeyPress::returnKey)),

@@ -497,23 +497,6 @@ void MainComponent::closeHitPointImport()
     importWindow = nullptr;
 }
 
-bool MainComponent::keyPressed (const juce::KeyPress& key)
-{
-    if (key == juce::KeyPress ('i', juce::ModifierKeys::commandModifier, 0))
-    {
-        importHitPoints();
-        return true;
-    }
-
-    if (key == juce::KeyPress ('v', juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier, 0))
-    {
-        pasteHitPoints();
-        return true;
-    }
-
-    return false;
-}
-
 void MainComponent::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (source == &appState)
