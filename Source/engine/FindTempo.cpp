@@ -211,7 +211,10 @@ namespace
 
     bool caughtAt (const Search& search, const CountedHit& hit, double tempo) noexcept
     {
-        return land (search, hit, tempo).caught;
+        // The same arithmetic as land(), without the bar and beat.
+        const auto position = search.firstBeatPosition + hit.offset * tempo / 60.0;
+        const auto nearest = hit.grid * std::floor (position / hit.grid + 0.5);
+        return std::abs ((position - nearest) * 60.0 / tempo * hit.fps) <= search.tolerance + toleranceSlack;
     }
 
     struct Score
@@ -303,12 +306,12 @@ namespace
     }
 
     //==============================================================================
-    /** A status change of one counted hit at a candidate index. */
-    struct Flip
+    /** What changes between candidate k − 1 and k, for every k. */
+    struct Changes
     {
-        std::int64_t index = 0;
-        std::uint32_t hit = 0;
-        bool caught = false;
+        std::vector<char> changed; // the set of caught hits differs
+        std::vector<int> caughtDelta;
+        std::vector<int> requiredDelta;
     };
 
     /** The index ranges around the tempos where the hit's frames off cross the tolerance.
@@ -358,8 +361,10 @@ namespace
                 if (tempo * (1.0 - slack) > highTempo || tempo * (1.0 + slack) < lowTempo)
                     continue;
 
-                const auto from = juce::jlimit (0.0, lastIndex, std::floor (range.indexFor (tempo * (1.0 - slack))) - 1.0);
-                const auto to = juce::jlimit (0.0, lastIndex, std::ceil (range.indexFor (tempo * (1.0 + slack))) + 1.0);
+                // Candidates below the window are before the crossing and those above it after;
+                // the first one above is included, as the status may change there.
+                const auto from = juce::jlimit (0.0, lastIndex, std::ceil (range.indexFor (tempo * (1.0 - slack)) - 1e-6));
+                const auto to = juce::jlimit (0.0, lastIndex, std::ceil (range.indexFor (tempo * (1.0 + slack)) + 1e-6));
                 windows.emplace_back (static_cast<std::int64_t> (from), static_cast<std::int64_t> (to));
             }
         }
@@ -367,11 +372,12 @@ namespace
         return true;
     }
 
-    /** Every status change of every counted hit across the candidates, in index order. */
-    std::vector<Flip> findFlips (const Search& search, const std::vector<char>& firstCaught)
+    /** Every status change of every counted hit across the candidates. */
+    Changes findChanges (const Search& search, const std::vector<char>& firstCaught)
     {
         const auto& range = search.range;
-        std::vector<Flip> flips;
+        const auto count = static_cast<size_t> (range.count);
+        Changes changes { std::vector<char> (count), std::vector<int> (count), std::vector<int> (count) };
         std::vector<std::pair<std::int64_t, std::int64_t>> windows;
 
         for (size_t h = 0; h < search.counted.size(); ++h)
@@ -394,7 +400,11 @@ namespace
 
                     if (caught != current)
                     {
-                        flips.push_back ({ k, static_cast<std::uint32_t> (h), caught });
+                        const auto delta = caught ? 1 : -1;
+                        const auto at = static_cast<size_t> (k);
+                        changes.changed[at] = 1;
+                        changes.caughtDelta[at] += delta;
+                        changes.requiredDelta[at] += hit.required ? delta : 0;
                         current = caught;
                     }
                 }
@@ -403,9 +413,7 @@ namespace
             }
         }
 
-        std::sort (flips.begin(), flips.end(), [] (const Flip& a, const Flip& b)
-                   { return a.index < b.index; });
-        return flips;
+        return changes;
     }
 
     struct Family
@@ -503,9 +511,9 @@ std::vector<TempoCandidate> findTempo (const std::vector<TempoHit>& hits, const 
     const auto& range = search.range;
     std::vector<char> caught (search.counted.size());
     const auto firstScore = scoreAt (search, range.tempoAt (0), &caught);
-    const auto flips = findFlips (search, caught);
+    const auto changes = findChanges (search, caught);
 
-    // Sweep the flips in index order: each index with a real change starts a new family.
+    // Sweep the candidates: each one where the caught set changes starts a new family.
     std::vector<Family> families;
     auto requiredCaught = 0;
 
@@ -513,31 +521,26 @@ std::vector<TempoCandidate> findTempo (const std::vector<TempoHit>& hits, const 
         requiredCaught += (caught[i] != 0 && search.counted[i].required) ? 1 : 0;
 
     Family open { 0, 0, firstScore.caught };
-    auto openRequired = requiredCaught;
 
     const auto close = [&] (std::int64_t last)
     {
         open.last = last;
 
-        if (open.caught > 0 && openRequired == search.requiredCount)
+        if (open.caught > 0 && requiredCaught == search.requiredCount)
             families.push_back (open);
     };
 
-    for (size_t i = 0; i < flips.size();)
+    for (std::int64_t k = 1; k < range.count; ++k)
     {
-        const auto index = flips[i].index;
-        close (index - 1);
+        const auto at = static_cast<size_t> (k);
 
-        for (; i < flips.size() && flips[i].index == index; ++i)
-        {
-            const auto delta = flips[i].caught ? 1 : -1;
-            open.caught += delta;
+        if (! changes.changed[at])
+            continue;
 
-            if (search.counted[flips[i].hit].required)
-                openRequired += delta;
-        }
-
-        open.first = index;
+        close (k - 1);
+        open.first = k;
+        open.caught += changes.caughtDelta[at];
+        requiredCaught += changes.requiredDelta[at];
     }
 
     close (range.count - 1);

@@ -326,8 +326,29 @@ MainComponent::MainComponent()
 
 MainComponent::~MainComponent()
 {
+    findTempoWindow.reset();
     appState.removeChangeListener (this);
     setLookAndFeel (nullptr);
+}
+
+//==============================================================================
+void MainComponent::showFindTempo()
+{
+    if (findTempoWindow == nullptr)
+        findTempoWindow = std::make_unique<FindTempoWindow> (appState, appLookAndFeel);
+
+    findTempoWindow->showAndFocus();
+}
+
+bool MainComponent::keyPressed (const juce::KeyPress& key)
+{
+    if (key == juce::KeyPress ('t', juce::ModifierKeys::commandModifier, 0))
+    {
+        showFindTempo();
+        return true;
+    }
+
+    return false;
 }
 
 //==============================================================================

@@ -3,6 +3,7 @@
 #include "session/AppState.h"
 #include "theme/AppLookAndFeel.h"
 #include "theme/EmbeddedTheme.h"
+#include "ui/FindTempoWindow.h"
 #include "ui/ModeSelectorComponent.h"
 #include "ui/ResultBoxComponent.h"
 #include "ui/SegmentListComponent.h"
@@ -51,6 +52,17 @@ public:
         operations, whose change message refreshes the window.
     */
     AppState& getAppState() noexcept { return appState; }
+
+    /** Opens the Find Tempo window (created on first use, then kept with its options) and
+        brings it to the front. Ctrl+T does the same.
+    */
+    void showFindTempo();
+
+    /** The Find Tempo window, or null until it is first opened. */
+    FindTempoWindow* getFindTempoWindow() noexcept { return findTempoWindow.get(); }
+
+    /** Ctrl+T (Cmd+T on macOS) opens Find Tempo. */
+    bool keyPressed (const juce::KeyPress& key) override;
 
 private:
     //==============================================================================
@@ -149,6 +161,9 @@ private:
     juce::TextButton musicalModeButton { "Switch to Musical Mode" };
 
     std::unique_ptr<juce::FileChooser> csvChooser;
+
+    // Declared last: it listens to appState and uses appLookAndFeel, so it goes first.
+    std::unique_ptr<FindTempoWindow> findTempoWindow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)
 };
