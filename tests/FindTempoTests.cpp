@@ -270,5 +270,42 @@ namespace
         EXPECT_EQ (result.size(), 1u); // every hit always caught: one family
         expectSameResults (result, findTempoExhaustive ({ hitAt (0.0), hitAt (1.0), hitAt (std::nan ("")) }, wild), "wild");
     }
+
+    TEST (FindTempo, ManualExampleIsWhatTheProgramComputes)
+    {
+        // The manual's worked example: four hits after 01:00:00:00 at 24 fps, 4/4, Beats,
+        // 1 frame, 80 to 140 BPM by 0.001. Its tables must show what the search finds.
+        const auto rate = findFrameRate ("24");
+        const char* const timecodes[] = { "01:00:00:00", "01:00:04:19", "01:00:09:14", "01:00:13:05", "01:00:16:19" };
+        std::vector<TempoHit> hits;
+
+        for (const auto* timecode : timecodes)
+            hits.push_back (hitAt (timecodeToSeconds (timecode, rate)));
+
+        auto options = optionsWith (80.0, 140.0, 0.001, 1.0);
+        options.maxCandidates = 3;
+        const auto result = findTempo (hits, options);
+        ASSERT_EQ (result.size(), 3u);
+
+        const auto manual = juce::File (SPANMARK_RESOURCES_DIR).getChildFile ("spanmark_manual.html").loadFileAsString();
+
+        for (size_t i = 0; i < result.size(); ++i)
+        {
+            const auto& c = result[i];
+            const auto row = "<tr><td>" + juce::String (i + 1) + "</td><td>" + juce::String (c.tempo, 3) + "</td><td>" + frameClickText (c.tempo, rate)
+                             + "</td><td>" + juce::String (c.hitsCaught) + " of 4 hits</td><td>" + juce::String (c.rmsFramesOff, 2) + "</td></tr>";
+            EXPECT_TRUE (manual.contains (row)) << row;
+        }
+
+        for (size_t h = 1; h < hits.size(); ++h)
+        {
+            const auto& landing = result[0].landings[h];
+            const auto frames = juce::String (landing.framesOff, 2);
+            const auto row = "<tr><td>Segment " + juce::String (h) + "</td><td>" + timecodes[h] + "</td><td>Bar " + juce::String (landing.bar) + ", beat "
+                             + juce::String ((int) landing.beat) + "</td><td>" + (frames.startsWithChar ('-') ? frames : "+" + frames) + "</td><td>"
+                             + (landing.caught ? "Caught" : "Missed") + "</td></tr>";
+            EXPECT_TRUE (manual.contains (row)) << row;
+        }
+    }
 } // namespace
 } // namespace spanmark
