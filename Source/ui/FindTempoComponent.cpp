@@ -689,7 +689,8 @@ juce::String FindTempoComponent::getReportText() const
     const auto message = getMessage();
 
     if (message.isNotEmpty())
-        return text << "\n" << message << "\n";
+        return text << "\n"
+                    << message << "\n";
 
     text << "\nRank\tTempo\tClick\tHits\tRMS frames off\n";
 
