@@ -337,6 +337,7 @@ namespace
         for (const auto sign : { -1.0, 1.0 })
         {
             const auto denominator = d - sign * widthRate;
+            const auto partStart = static_cast<std::ptrdiff_t> (windows.size());
 
             if (std::abs (denominator) <= 1e-9 * (std::abs (d) + widthRate))
                 return false;
@@ -367,6 +368,14 @@ namespace
                 const auto to = juce::jlimit (0.0, lastIndex, std::ceil (range.indexFor (tempo * (1.0 + slack)) + 1e-6));
                 windows.emplace_back (static_cast<std::int64_t> (from), static_cast<std::int64_t> (to));
             }
+
+            // The crossings of one sign come in tempo order, backwards when the denominator is
+            // negative; the two runs are then merged rather than sorted.
+            if (denominator < 0.0)
+                std::reverse (windows.begin() + partStart, windows.end());
+
+            if (partStart > 0)
+                std::inplace_merge (windows.begin(), windows.begin() + partStart, windows.end());
         }
 
         return true;
@@ -387,8 +396,6 @@ namespace
 
             if (! crossingWindows (search, hit, windows))
                 windows.assign (1, { 1, range.count - 1 });
-
-            std::sort (windows.begin(), windows.end());
             auto current = firstCaught[h] != 0;
             auto evaluatedUpTo = std::int64_t { 0 };
 

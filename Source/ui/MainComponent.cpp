@@ -326,6 +326,9 @@ MainComponent::MainComponent()
 
 MainComponent::~MainComponent()
 {
+    if (shortcutTopLevel != nullptr)
+        shortcutTopLevel->removeKeyListener (&shortcutListener);
+
     findTempoWindow.reset();
     appState.removeChangeListener (this);
     setLookAndFeel (nullptr);
@@ -349,6 +352,22 @@ bool MainComponent::keyPressed (const juce::KeyPress& key)
     }
 
     return false;
+}
+
+void MainComponent::parentHierarchyChanged()
+{
+    auto* top = getTopLevelComponent();
+
+    if (top == shortcutTopLevel.getComponent())
+        return;
+
+    if (shortcutTopLevel != nullptr)
+        shortcutTopLevel->removeKeyListener (&shortcutListener);
+
+    shortcutTopLevel = top != this ? top : nullptr;
+
+    if (shortcutTopLevel != nullptr)
+        shortcutTopLevel->addKeyListener (&shortcutListener);
 }
 
 //==============================================================================

@@ -64,6 +64,11 @@ public:
     /** Ctrl+T (Cmd+T on macOS) opens Find Tempo. */
     bool keyPressed (const juce::KeyPress& key) override;
 
+    /** Listens for the window's shortcuts on the top-level window, which receives the keys when
+        no control has the focus or the focused control leaves them.
+    */
+    void parentHierarchyChanged() override;
+
 private:
     //==============================================================================
     void installTheme();
@@ -161,6 +166,20 @@ private:
     juce::TextButton musicalModeButton { "Switch to Musical Mode" };
 
     std::unique_ptr<juce::FileChooser> csvChooser;
+
+    /** Hands the window's keys to keyPressed. */
+    struct ShortcutListener final : public juce::KeyListener
+    {
+        explicit ShortcutListener (MainComponent& o)
+            : owner (o) {}
+
+        bool keyPressed (const juce::KeyPress& key, juce::Component*) override { return owner.keyPressed (key); }
+
+        MainComponent& owner;
+    };
+
+    ShortcutListener shortcutListener { *this };
+    juce::Component::SafePointer<juce::Component> shortcutTopLevel;
 
     // Declared last: it listens to appState and uses appLookAndFeel, so it goes first.
     std::unique_ptr<FindTempoWindow> findTempoWindow;

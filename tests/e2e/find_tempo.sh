@@ -34,7 +34,7 @@ cleanup()
         kill "$xvfb_pid" 2> /dev/null || true
     fi
 
-    rm -rf "$work"
+    [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"; echo "work: $work" >&2
 }
 trap cleanup EXIT
 
