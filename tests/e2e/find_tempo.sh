@@ -34,7 +34,7 @@ cleanup()
         kill "$xvfb_pid" 2> /dev/null || true
     fi
 
-    [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"; echo "work: $work" >&2
+    rm -rf "$work"
 }
 trap cleanup EXIT
 
