@@ -688,6 +688,41 @@ namespace
             { "  Hit, \"loud\"  ", "Hit, \"loud\"", "\"Hit, \"\"loud\"\"\"" },
             { "two\r\nlines\rand\nmore\ttab", "two lines and more tab", "two lines and more tab" },
             { "\xc1\xbe", juce::String::fromUTF8 ("\xc3\x81\xc2\xbe"), "\xc3\x81\xc2\xbe" },
+    TEST (AppStateTimelineHits, StartOfTheFirstCountingSegmentThenEveryCountingEnd)
+    {
+        struct Hit
+        {
+            double seconds;
+            const char* rate;
+            int segment;
+        };
+
+        struct Case
+        {
+            const char* what;
+            std::vector<Input> inputs;
+            std::vector<Hit> expected;
+        };
+
+        const std::vector<Case> cases {
+            { "a negative middle segment is left out",
+              { { "00:00:00:00", "00:00:10:00" }, { "00:00:00:00", "00:00:05:00" }, { "00:00:00:00", "00:00:30:00" } },
+              { { 0.0, "24", 0 }, { 10.0, "24", 0 }, { 30.0, "24", 2 } } },
+            { "a standalone segment is left out",
+              { { "00:00:00:00", "00:00:10:00" }, { "00:01:00:00", "00:01:30:00", false }, { "00:00:00:00", "00:00:25:00" } },
+              { { 0.0, "24", 0 }, { 10.0, "24", 0 }, { 25.0, "24", 2 } } },
+            { "the anchor is the start of the first segment that counts",
+              { { "00:00:20:00", "00:00:10:00" }, { "00:00:05:00", "00:00:08:00" } },
+              { { 5.0, "24", 1 }, { 8.0, "24", 1 } } },
+            { "a zero-length segment adds no second hit at the same time",
+              { { "00:00:05:00", "00:00:05:00" }, { "00:00:00:00", "00:00:08:00" } },
+              { { 5.0, "24", 0 }, { 8.0, "24", 1 } } },
+            { "mixed rates: each hit at its own segment's rate",
+              { { "00:00:00:00", "00:00:05:00" }, { "00:00:00:00", "00:00:10:19", true, "25" }, { "00:00:00;00", "00:01:00;02", true, "29.97 DF" } },
+              { { 0.0, "24", 0 }, { 5.0, "24", 0 }, { 10.76, "25", 1 }, { 60.06, "29.97 DF", 2 } } },
+            { "full precision: a typed duration is not rounded to a frame",
+              { { "00:00:00:00", "00:00:40:00" }, { "00:05:00:00", "00:00:01:00", true, "24", true, 12.3456 } },
+              { { 0.0, "24", 0 }, { 40.0, "24", 0 }, { 52.3456, "24", 1 } } },
         };
 
         for (const auto& c : cases)
@@ -717,6 +752,62 @@ namespace
         // New hit points are still numbered.
         state.addSegment();
         EXPECT_EQ (state.getSegments()[1].name, "Segment 2");
+            SCOPED_TRACE (c.what);
+            AppState state;
+            buildSession (state, c.inputs);
+
+            const auto hits = state.getTimelineHits();
+            const auto segmentIndices = state.getTimelineHitSegments();
+            ASSERT_EQ (hits.size(), c.expected.size());
+            ASSERT_EQ (segmentIndices.size(), c.expected.size());
+
+            for (size_t i = 0; i < hits.size(); ++i)
+            {
+                EXPECT_NEAR (hits[i].seconds, c.expected[i].seconds, 1e-12) << i;
+                EXPECT_EQ (hits[i].frameRateLabel, juce::String (c.expected[i].rate)) << i;
+                EXPECT_EQ (segmentIndices[i], c.expected[i].segment) << i;
+                EXPECT_TRUE (hits[i].included);
+                EXPECT_FALSE (hits[i].required);
+                EXPECT_EQ (hits[i].grid, HitGrid::Beats);
+            }
+        }
+    }
+
+    TEST (AppStateTimelineHits, ApplyTempoIsOneEditOfEveryCountingSegment)
+    {
+        AppState state;
+        buildSession (state, { { "00:00:00:00", "00:00:10:00" }, { "00:00:00:00", "00:00:05:00" }, { "00:01:00:00", "00:01:30:00", false }, { "00:00:00:00", "00:00:30:00" } });
+        state.updateSegment (3, [] (SegmentData& s)
+                             { s.mode = CalcMode::Tempo; });
+        deliverPendingMessages();
+
+        ChangeCounter counter (state);
+        state.applyTempo (96.5, 3);
+        deliverPendingMessages();
+        EXPECT_EQ (counter.count, 1);
+
+        const auto& segments = state.getSegments();
+        const bool counts[] = { true, false, false, true };
+
+        for (size_t i = 0; i < segments.size(); ++i)
+        {
+            SCOPED_TRACE (i);
+            EXPECT_EQ (segments[i].tempoBpm, counts[i] ? 96.5 : 120.0);
+            EXPECT_EQ (segments[i].timeSigNumerator, counts[i] ? 3 : 4);
+            EXPECT_EQ (segments[i].mode, CalcMode::BarsBeats);
+        }
+
+        // Each row now tells where its hit lands, in bars and beats.
+        state.setSelectedIndex (3);
+        EXPECT_TRUE (state.calculateSelected().headline.isNotEmpty());
+
+        // A tempo that is not usable changes nothing and says nothing.
+        counter.count = 0;
+        for (const auto bad : { 0.0, -1.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity() })
+            state.applyTempo (bad, 2);
+        deliverPendingMessages();
+        EXPECT_EQ (counter.count, 0);
+        EXPECT_EQ (state.getSegments()[0].tempoBpm, 96.5);
     }
 }
 }

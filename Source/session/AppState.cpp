@@ -6,6 +6,7 @@
 #include "engine/Timecode.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace spanmark
@@ -179,11 +180,14 @@ bool AppState::startsAtChainEnd (int index) const
 void AppState::recalculateTimeline()
 {
     timelineTotalSeconds = 0.0;
+    walkStarts.assign (segments.size(), 0.0);
+    walkEnds.assign (segments.size(), 0.0);
     auto chainActive = false;
     auto chainEnd = 0.0;
 
-    for (auto& segment : segments)
+    for (size_t i = 0; i < segments.size(); ++i)
     {
+        auto& segment = segments[i];
         const auto rate = findFrameRate (segment.frameRateLabel);
         const auto followsChain = segment.chainedToTimeline && chainActive;
         const auto start = followsChain ? chainEnd : timecodeToSeconds (segment.startTimecode, rate);
@@ -206,6 +210,8 @@ void AppState::recalculateTimeline()
         segment.resolvedStart = secondsToTimecode (start, rate);
         segment.resolvedEnd = secondsToTimecode (end, rate);
         segment.resolvedDuration = duration;
+        walkStarts[i] = start;
+        walkEnds[i] = end;
 
         if (countsInTimeline (segment))
         {
@@ -214,6 +220,76 @@ void AppState::recalculateTimeline()
             chainEnd = end; // carried in seconds, so segments at different rates chain by time
         }
     }
+}
+
+void AppState::collectTimelineHits (std::vector<TempoHit>* hits, std::vector<int>* segmentIndices) const
+{
+    auto haveAnchor = false;
+    auto previous = 0.0;
+
+    const auto add = [&] (double seconds, size_t index)
+    {
+        if (haveAnchor && seconds == previous)
+            return;
+
+        haveAnchor = true;
+        previous = seconds;
+
+        if (hits != nullptr)
+        {
+            TempoHit hit;
+            hit.seconds = seconds;
+            hit.frameRateLabel = segments[index].frameRateLabel;
+            hits->push_back (hit);
+        }
+
+        if (segmentIndices != nullptr)
+            segmentIndices->push_back (static_cast<int> (index));
+    };
+
+    for (size_t i = 0; i < segments.size() && i < walkStarts.size(); ++i)
+    {
+        if (! countsInTimeline (segments[i]))
+            continue;
+
+        if (! haveAnchor)
+            add (walkStarts[i], i);
+
+        add (walkEnds[i], i);
+    }
+}
+
+std::vector<TempoHit> AppState::getTimelineHits() const
+{
+    std::vector<TempoHit> hits;
+    collectTimelineHits (&hits, nullptr);
+    return hits;
+}
+
+std::vector<int> AppState::getTimelineHitSegments() const
+{
+    std::vector<int> indices;
+    collectTimelineHits (nullptr, &indices);
+    return indices;
+}
+
+void AppState::applyTempo (double tempo, int beatsPerBar)
+{
+    if (! (tempo > 0.0) || ! std::isfinite (tempo))
+        return;
+
+    for (auto& segment : segments)
+    {
+        if (! countsInTimeline (segment))
+            continue;
+
+        segment.tempoBpm = tempo;
+        segment.timeSigNumerator = juce::jmax (1, beatsPerBar);
+        segment.mode = CalcMode::BarsBeats;
+    }
+
+    recalculateTimeline();
+    sendChangeMessage();
 }
 
 juce::String AppState::getTimelineTotalTimecode() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Calculation.h"
+#include "engine/FindTempo.h"
 #include "engine/SegmentData.h"
 
 #include <juce_events/juce_events.h>
@@ -93,6 +94,24 @@ public:
     /** The calculation result of the selected segment, computed afresh. */
     CalcResult calculateSelected() const;
 
+    /** The timeline's hit points, for Find Tempo: the start of the first segment that counts,
+        then the end of every segment that counts, in list order, each at its segment's rate and
+        at the full precision of the timeline walk. A hit at the same time as the one before it
+        (a zero-length segment) is dropped. Grids are Beats; every hit is included.
+    */
+    std::vector<TempoHit> getTimelineHits() const;
+
+    /** For each hit of getTimelineHits(), the index of the segment it comes from: the anchor is
+        the first counting segment's start, every other hit is its segment's end.
+    */
+    std::vector<int> getTimelineHitSegments() const;
+
+    /** Sets every segment that counts to the tempo and meter, in Bars / Beats mode, so that each
+        row shows where its hit lands. One recomputation, one change message. A tempo that is not
+        positive and finite changes nothing; the meter is taken as at least 1.
+    */
+    void applyTempo (double tempo, int beatsPerBar);
+
     /** The plain-text results of all segments, as Copy Result puts them on the clipboard. */
     juce::String getAllResultsText() const;
 
@@ -103,6 +122,9 @@ private:
     std::vector<SegmentData> segments;
     int selectedIndex = 0;
     double timelineTotalSeconds = 0.0;
+    std::vector<double> walkStarts, walkEnds; // per segment, in seconds, as the walk resolved them
+
+    void collectTimelineHits (std::vector<TempoHit>* hits, std::vector<int>* segmentIndices) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AppState)
 };

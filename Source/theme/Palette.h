@@ -29,6 +29,8 @@ inline const juce::Colour warning { 0xffd2962f };
 inline const juce::Colour standalone { 0xff685981 };
 inline const juce::Colour standaloneDeep { 0xff4f4263 };
 inline const juce::Colour standaloneBright { 0xff8674a1 };
+inline const juce::Colour hitCaught { 0xff4cc38a }; /**< Find Tempo: a hit on the grid. */
+inline const juce::Colour hitMissed { 0xffe0574a }; /**< Find Tempo: a hit off the grid. */
 inline const juce::Colour shadow { 0x55000000 };
 inline const juce::Colour white { 0xffffffff };
 inline const juce::Colour transparent { 0x00000000 };

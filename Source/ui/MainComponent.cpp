@@ -332,9 +332,23 @@ MainComponent::~MainComponent()
 {
     // The import window uses this component's look-and-feel and session: it goes first.
     delete importWindow.getComponent();
+    findTempoWindow.reset();
+
+    if (shortcutTopLevel != nullptr)
+        shortcutTopLevel->removeKeyListener (commandTable.getCommandManager().getKeyMappings());
+
     appState.removeChangeListener (this);
     removeKeyListener (commandTable.getCommandManager().getKeyMappings());
     setLookAndFeel (nullptr);
+}
+
+//==============================================================================
+void MainComponent::showFindTempo()
+{
+    if (findTempoWindow == nullptr)
+        findTempoWindow = std::make_unique<FindTempoWindow> (appState, appLookAndFeel);
+
+    findTempoWindow->showAndFocus();
 }
 
 //==============================================================================

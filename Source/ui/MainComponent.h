@@ -5,6 +5,7 @@
 #include "theme/EmbeddedTheme.h"
 #include "ui/CommandTable.h"
 #include "ui/HitPointImportComponent.h"
+#include "ui/FindTempoWindow.h"
 #include "ui/ModeSelectorComponent.h"
 #include "ui/ResultBoxComponent.h"
 #include "ui/SegmentListComponent.h"
@@ -73,7 +74,7 @@ public:
         session with a file); nothing happens when the user cancels.
     */
     void requestQuit (std::function<void()> quitApp);
-    //==============================================================================
+    //=======================================================================
     /** Import Hit Points: the native open dialog (any file), then importHitPointsFromFile. */
     void importHitPoints();
 
@@ -96,6 +97,14 @@ public:
 
     /** Closes the import window, if one is open, without importing. */
     void closeHitPointImport();
+=======
+    /** Opens the Find Tempo window (created on first use, then kept with its options) and
+        brings it to the front. Ctrl+T does the same.
+    */
+    void showFindTempo();
+
+    /** The Find Tempo window, or null until it is first opened. */
+    FindTempoWindow* getFindTempoWindow() noexcept { return findTempoWindow.get(); }
 
 private:
     //==============================================================================
@@ -206,6 +215,13 @@ private:
 
     CommandTable commandTable;
     SessionController sessionController;
+
+    // The top-level window the shortcuts are also listened for on (keys arrive there when no
+    // control has the focus).
+    juce::Component::SafePointer<juce::Component> shortcutTopLevel;
+
+    // Declared last: it listens to appState and uses appLookAndFeel, so it goes first.
+    std::unique_ptr<FindTempoWindow> findTempoWindow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)
 };

@@ -90,6 +90,9 @@ void MainComponent::installCommands()
             .tickedWhen ([this]
                          { return appState.getSelectedSegment().musicalMode; }),
 
+        AppCommand (commands::findTempo, "Find Tempo" + ellipsis, "Finds the tempos that put the most hit points on the beat", AppMenu::timeline, timelineGroup, [this]
+                    { showFindTempo(); })
+            .withKey (commandKey ('t')),
         AppCommand (commands::previousHitPoint, "Previous Hit Point", "Selects the hit point before the selected one", AppMenu::timeline, timelineGroup, [this]
                     { selectNeighbour (-1); })
             .withKey (commandKey (KeyPress::upKey))
@@ -139,6 +142,23 @@ void MainComponent::requestQuit (std::function<void()> quitApp)
 void MainComponent::parentHierarchyChanged()
 {
     updateWindowTitle();
+
+    // Keys arrive at the top-level window when no control has the focus: the shortcuts are
+    // listened for there too.
+    auto* top = getTopLevelComponent();
+
+    if (top == shortcutTopLevel.getComponent())
+        return;
+
+    auto* mappings = commandTable.getCommandManager().getKeyMappings();
+
+    if (shortcutTopLevel != nullptr)
+        shortcutTopLevel->removeKeyListener (mappings);
+
+    shortcutTopLevel = top != this ? top : nullptr;
+
+    if (shortcutTopLevel != nullptr)
+        shortcutTopLevel->addKeyListener (mappings);
 }
 
 void MainComponent::updateWindowTitle()

@@ -1,0 +1,589 @@
+#include "FindTempo.h"
+
+#include "EngineMath.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace spanmark
+{
+
+namespace
+{
+    constexpr double lowestTempo = 1.0;
+    constexpr double highestTempo = 1000.0;
+    constexpr double smallestStep = 0.001;
+    constexpr double largestTolerance = 1000.0;
+    constexpr int largestCandidateCount = 10000;
+
+    /** Slack added to the tolerance, so that a hit exactly on it is caught despite rounding. */
+    constexpr double toleranceSlack = 1e-9;
+
+    double clampedOr (double value, double low, double high, double fallback) noexcept
+    {
+        if (! std::isfinite (value))
+            return value > 0.0 ? high : (value < 0.0 ? low : fallback);
+
+        return juce::jlimit (low, high, value);
+    }
+
+    //==============================================================================
+    /** The candidate tempos, in increasing order, addressed by index 0..count-1. */
+    struct CandidateRange
+    {
+        bool clicks = false;
+        double step = 1.0;
+        std::int64_t firstMultiple = 0; // step: tempo(k) = (firstMultiple + k) × step
+        double clickFps = 24.0;
+        std::int64_t lastClick = 0; // clicks: tempo(k) = 60 × fps × 8 / (lastClick − k)
+        std::int64_t count = 0;
+
+        double tempoAt (std::int64_t k) const noexcept
+        {
+            if (clicks)
+                return 60.0 * clickFps * 8.0 / static_cast<double> (lastClick - k);
+
+            return static_cast<double> (firstMultiple + k) * step;
+        }
+
+        /** A real-valued index whose candidate tempo would be the given one (monotonic in it). */
+        double indexFor (double tempo) const noexcept
+        {
+            if (clicks)
+                return static_cast<double> (lastClick) - 60.0 * clickFps * 8.0 / tempo;
+
+            return tempo / step - static_cast<double> (firstMultiple);
+        }
+    };
+
+    CandidateRange makeRange (const FindTempoOptions& options, double anchorFps)
+    {
+        CandidateRange range;
+        const auto low = clampedOr (options.minTempo, lowestTempo, highestTempo, lowestTempo);
+        const auto high = clampedOr (options.maxTempo, lowestTempo, highestTempo, highestTempo);
+
+        if (low > high)
+            return range;
+
+        if (options.frameClickTempos)
+        {
+            range.clicks = true;
+            range.clickFps = anchorFps;
+            const auto clickTempo = [anchorFps] (std::int64_t n)
+            { return 60.0 * anchorFps * 8.0 / static_cast<double> (n); };
+
+            // The bounds are found in whole numbers, then checked with the exact tempo formula.
+            auto first = juce::jmax<std::int64_t> (1, static_cast<std::int64_t> (std::floor (60.0 * anchorFps * 8.0 / high)) - 1);
+            while (clickTempo (first) > high)
+                ++first;
+            while (first > 1 && clickTempo (first - 1) <= high)
+                --first;
+
+            auto last = static_cast<std::int64_t> (std::ceil (60.0 * anchorFps * 8.0 / low)) + 1;
+            while (last > first && clickTempo (last) < low)
+                --last;
+            while (clickTempo (last + 1) >= low)
+                ++last;
+
+            if (clickTempo (first) > high || clickTempo (last) < low || last < first)
+                return range;
+
+            range.lastClick = last;
+            range.count = last - first + 1;
+            return range;
+        }
+
+        const auto step = clampedOr (options.tempoStep, smallestStep, highestTempo, smallestStep);
+        range.step = step;
+        const auto multiple = [step] (std::int64_t m)
+        { return static_cast<double> (m) * step; };
+
+        auto first = juce::jmax<std::int64_t> (1, static_cast<std::int64_t> (std::ceil (low / step)));
+        while (first > 1 && multiple (first - 1) >= low)
+            --first;
+        while (multiple (first) < low)
+            ++first;
+
+        auto last = static_cast<std::int64_t> (std::floor (high / step));
+        while (multiple (last + 1) <= high)
+            ++last;
+        while (last >= first && multiple (last) > high)
+            --last;
+
+        if (last < first)
+            return range;
+
+        range.firstMultiple = first;
+        range.count = last - first + 1;
+        return range;
+    }
+
+    //==============================================================================
+    /** A hit that takes part in the count: included, not the anchor, at a finite time. */
+    struct CountedHit
+    {
+        size_t index = 0; // in the caller's list
+        double offset = 0.0; // seconds after the anchor
+        double fps = 24.0;
+        double grid = 1.0;
+        bool required = false;
+    };
+
+    /** The hits and options, prepared once for every candidate. */
+    struct Search
+    {
+        std::vector<TempoHit> const* hits = nullptr;
+        size_t anchor = 0;
+        int beatsPerBar = 4;
+        int firstHitBeat = 1;
+        double firstBeatPosition = 0.0; // firstHitBeat − 1
+        double tolerance = 1.0;
+        int maxCandidates = 20;
+        std::vector<CountedHit> counted;
+        int requiredCount = 0;
+        CandidateRange range;
+        bool valid = false;
+    };
+
+    bool usable (const TempoHit& hit) noexcept
+    {
+        return hit.included && std::isfinite (hit.seconds);
+    }
+
+    Search prepare (const std::vector<TempoHit>& hits, const FindTempoOptions& options)
+    {
+        Search search;
+        search.hits = &hits;
+        search.beatsPerBar = juce::jmax (1, options.beatsPerBar);
+        search.firstHitBeat = juce::jlimit (1, search.beatsPerBar, options.firstHitBeat);
+        search.firstBeatPosition = static_cast<double> (search.firstHitBeat - 1);
+        search.tolerance = clampedOr (options.toleranceFrames, 0.0, largestTolerance, 0.0);
+        search.maxCandidates = juce::jlimit (0, largestCandidateCount, options.maxCandidates);
+
+        const auto anchor = std::find_if (hits.begin(), hits.end(), usable);
+
+        if (anchor == hits.end())
+            return search;
+
+        search.anchor = static_cast<size_t> (anchor - hits.begin());
+
+        for (auto i = search.anchor + 1; i < hits.size(); ++i)
+        {
+            const auto& hit = hits[i];
+
+            if (! usable (hit))
+                continue;
+
+            CountedHit counted;
+            counted.index = i;
+            counted.offset = hit.seconds - anchor->seconds;
+            counted.fps = findFrameRate (hit.frameRateLabel).fps;
+            counted.grid = hitGridUnit (hit.grid, search.beatsPerBar);
+            counted.required = hit.required;
+            search.requiredCount += hit.required ? 1 : 0;
+            search.counted.push_back (counted);
+        }
+
+        if (search.counted.empty() || search.maxCandidates == 0)
+            return search;
+
+        search.range = makeRange (options, findFrameRate (anchor->frameRateLabel).fps);
+        search.valid = search.range.count > 0;
+        return search;
+    }
+
+    //==============================================================================
+    /** Where a hit lands at a tempo, by the rules every candidate is judged by. */
+    HitLanding land (const Search& search, const CountedHit& hit, double tempo) noexcept
+    {
+        const auto position = search.firstBeatPosition + hit.offset * tempo / 60.0;
+        const auto nearest = hit.grid * std::floor (position / hit.grid + 0.5);
+        const auto bar = std::floor (nearest / static_cast<double> (search.beatsPerBar));
+
+        HitLanding landing;
+        landing.bar = detail::saturatingInt (bar + 1.0);
+        landing.beat = nearest - bar * static_cast<double> (search.beatsPerBar) + 1.0;
+        landing.framesOff = (position - nearest) * 60.0 / tempo * hit.fps;
+        landing.caught = std::abs (landing.framesOff) <= search.tolerance + toleranceSlack;
+        return landing;
+    }
+
+    bool caughtAt (const Search& search, const CountedHit& hit, double tempo) noexcept
+    {
+        // The same arithmetic as land(), without the bar and beat.
+        const auto position = search.firstBeatPosition + hit.offset * tempo / 60.0;
+        const auto nearest = hit.grid * std::floor (position / hit.grid + 0.5);
+        return std::abs ((position - nearest) * 60.0 / tempo * hit.fps) <= search.tolerance + toleranceSlack;
+    }
+
+    struct Score
+    {
+        int caught = 0;
+        double rms = 0.0;
+    };
+
+    /** Scores a candidate; the caught flags of the counted hits are written when asked for. */
+    Score scoreAt (const Search& search, double tempo, std::vector<char>* caughtFlags)
+    {
+        Score score;
+        auto sumOfSquares = 0.0;
+
+        for (size_t i = 0; i < search.counted.size(); ++i)
+        {
+            const auto landing = land (search, search.counted[i], tempo);
+
+            if (caughtFlags != nullptr)
+                (*caughtFlags)[i] = landing.caught ? 1 : 0;
+
+            if (landing.caught)
+            {
+                ++score.caught;
+                sumOfSquares += landing.framesOff * landing.framesOff;
+            }
+        }
+
+        if (score.caught > 0)
+            score.rms = std::sqrt (sumOfSquares / static_cast<double> (score.caught));
+
+        return score;
+    }
+
+    TempoCandidate makeCandidate (const Search& search, double tempo, Score score)
+    {
+        TempoCandidate candidate;
+        candidate.tempo = tempo;
+        candidate.hitsCaught = score.caught;
+        candidate.rmsFramesOff = score.rms;
+        candidate.landings.resize (search.hits->size());
+
+        auto& anchor = candidate.landings[search.anchor];
+        anchor.bar = 1;
+        anchor.beat = static_cast<double> (search.firstHitBeat);
+        anchor.caught = true;
+
+        for (const auto& hit : search.counted)
+            candidate.landings[hit.index] = land (search, hit, tempo);
+
+        return candidate;
+    }
+
+    /** A family's representative as found, before it is ranked. */
+    struct Ranked
+    {
+        double tempo = 0.0;
+        Score score;
+    };
+
+    std::vector<TempoCandidate> rankAndTake (const Search& search, std::vector<Ranked> ranked)
+    {
+        std::sort (ranked.begin(), ranked.end(), [] (const Ranked& a, const Ranked& b)
+                   {
+                       if (a.score.caught != b.score.caught)
+                           return a.score.caught > b.score.caught;
+
+                       if (a.score.rms != b.score.rms)
+                           return a.score.rms < b.score.rms;
+
+                       return a.tempo < b.tempo; });
+
+        std::vector<TempoCandidate> result;
+        const auto count = juce::jmin (ranked.size(), static_cast<size_t> (search.maxCandidates));
+
+        for (size_t i = 0; i < count; ++i)
+            result.push_back (makeCandidate (search, ranked[i].tempo, ranked[i].score));
+
+        return result;
+    }
+
+    bool requiredAllCaught (const Search& search, const std::vector<char>& caught)
+    {
+        for (size_t i = 0; i < search.counted.size(); ++i)
+            if (search.counted[i].required && ! caught[i])
+                return false;
+
+        return true;
+    }
+
+    //==============================================================================
+    /** What changes between candidate k − 1 and k, for every k. */
+    struct Changes
+    {
+        std::vector<char> changed; // the set of caught hits differs
+        std::vector<int> caughtDelta;
+        std::vector<int> requiredDelta;
+    };
+
+    /** The index ranges around the tempos where the hit's frames off cross the tolerance.
+
+        The hit is caught where |p − k·g| <= w (T) for its nearest grid point k·g, with
+        p = c + d·T/60 and w (T) = ε·T / (60·fps). Each crossing solves p − k·g = ±w, which is
+        T = 60 (k·g − c) / (d ∓ ε/fps). The computed crossing is only approximate, so a window of
+        candidates around it is evaluated by the exact rule. Returns false when the crossings
+        are too many or too ill-conditioned to be worth it; then every candidate is evaluated.
+    */
+    bool crossingWindows (const Search& search, const CountedHit& hit, std::vector<std::pair<std::int64_t, std::int64_t>>& windows)
+    {
+        const auto& range = search.range;
+        const auto epsilon = search.tolerance + toleranceSlack;
+        const auto lowTempo = range.tempoAt (0);
+        const auto highTempo = range.tempoAt (range.count - 1);
+        const auto c = search.firstBeatPosition;
+        const auto d = hit.offset;
+        const auto widthRate = epsilon / hit.fps;
+        const auto budget = static_cast<double> (range.count) / 8.0 + 16.0;
+        const auto lastIndex = static_cast<double> (range.count - 1);
+
+        for (const auto sign : { -1.0, 1.0 })
+        {
+            const auto denominator = d - sign * widthRate;
+            const auto partStart = static_cast<std::ptrdiff_t> (windows.size());
+
+            if (std::abs (denominator) <= 1e-9 * (std::abs (d) + widthRate))
+                return false;
+
+            const auto a = (c + denominator * lowTempo / 60.0) / hit.grid;
+            const auto b = (c + denominator * highTempo / 60.0) / hit.grid;
+            const auto firstK = std::floor (juce::jmin (a, b)) - 1.0;
+            const auto lastK = std::ceil (juce::jmax (a, b)) + 1.0;
+
+            if (lastK - firstK > budget)
+                return false;
+
+            for (auto k = firstK; k <= lastK; k += 1.0)
+            {
+                const auto tempo = 60.0 * (k * hit.grid - c) / denominator;
+
+                if (! (tempo > 0.0))
+                    continue;
+
+                const auto slack = 1e-10 * (1.0 + (60.0 * std::abs (c) / tempo + std::abs (d) + widthRate) / std::abs (denominator));
+
+                if (tempo * (1.0 - slack) > highTempo || tempo * (1.0 + slack) < lowTempo)
+                    continue;
+
+                // Candidates below the window are before the crossing and those above it after;
+                // the first one above is included, as the status may change there.
+                const auto from = juce::jlimit (0.0, lastIndex, std::ceil (range.indexFor (tempo * (1.0 - slack)) - 1e-6));
+                const auto to = juce::jlimit (0.0, lastIndex, std::ceil (range.indexFor (tempo * (1.0 + slack)) + 1e-6));
+                windows.emplace_back (static_cast<std::int64_t> (from), static_cast<std::int64_t> (to));
+            }
+
+            // The crossings of one sign come in tempo order, backwards when the denominator is
+            // negative; the two runs are then merged rather than sorted.
+            if (denominator < 0.0)
+                std::reverse (windows.begin() + partStart, windows.end());
+
+            if (partStart > 0)
+                std::inplace_merge (windows.begin(), windows.begin() + partStart, windows.end());
+        }
+
+        return true;
+    }
+
+    /** Every status change of every counted hit across the candidates. */
+    Changes findChanges (const Search& search, const std::vector<char>& firstCaught)
+    {
+        const auto& range = search.range;
+        const auto count = static_cast<size_t> (range.count);
+        Changes changes { std::vector<char> (count), std::vector<int> (count), std::vector<int> (count) };
+        std::vector<std::pair<std::int64_t, std::int64_t>> windows;
+
+        for (size_t h = 0; h < search.counted.size(); ++h)
+        {
+            const auto& hit = search.counted[h];
+            windows.clear();
+
+            if (! crossingWindows (search, hit, windows))
+                windows.assign (1, { 1, range.count - 1 });
+            auto current = firstCaught[h] != 0;
+            auto evaluatedUpTo = std::int64_t { 0 };
+
+            for (const auto& window : windows)
+            {
+                for (auto k = juce::jmax (window.first, evaluatedUpTo + 1); k <= window.second; ++k)
+                {
+                    const auto caught = caughtAt (search, hit, range.tempoAt (k));
+
+                    if (caught != current)
+                    {
+                        const auto delta = caught ? 1 : -1;
+                        const auto at = static_cast<size_t> (k);
+                        changes.changed[at] = 1;
+                        changes.caughtDelta[at] += delta;
+                        changes.requiredDelta[at] += hit.required ? delta : 0;
+                        current = caught;
+                    }
+                }
+
+                evaluatedUpTo = juce::jmax (evaluatedUpTo, window.second);
+            }
+        }
+
+        return changes;
+    }
+
+    struct Family
+    {
+        std::int64_t first = 0;
+        std::int64_t last = 0;
+        int caught = 0;
+    };
+
+    /** The least RMS of a family's members, by the exact rule (the lower tempo on a tie). */
+    Ranked bestOfFamily (const Search& search, const Family& family)
+    {
+        Ranked best;
+        auto found = false;
+
+        for (auto k = family.first; k <= family.last; ++k)
+        {
+            const auto tempo = search.range.tempoAt (k);
+            const auto score = scoreAt (search, tempo, nullptr);
+
+            if (! found || score.rms < best.score.rms)
+            {
+                best = { tempo, score };
+                found = true;
+            }
+        }
+
+        return best;
+    }
+}
+
+//==============================================================================
+double hitGridUnit (HitGrid grid, int beatsPerBar) noexcept
+{
+    switch (grid)
+    {
+        case HitGrid::Bars:
+            return static_cast<double> (juce::jmax (1, beatsPerBar));
+        case HitGrid::Beats:
+            return 1.0;
+        case HitGrid::HalfBeats:
+            return 0.5;
+        case HitGrid::QuarterBeats:
+            return 0.25;
+    }
+
+    return 1.0;
+}
+
+std::vector<TempoCandidate> findTempoExhaustive (const std::vector<TempoHit>& hits, const FindTempoOptions& options)
+{
+    const auto search = prepare (hits, options);
+
+    if (! search.valid)
+        return {};
+
+    std::vector<Ranked> families;
+    std::vector<char> caught (search.counted.size()), previous;
+    Ranked open;
+    auto openEligible = false;
+
+    for (std::int64_t k = 0; k < search.range.count; ++k)
+    {
+        const auto tempo = search.range.tempoAt (k);
+        const auto score = scoreAt (search, tempo, &caught);
+
+        if (k == 0 || caught != previous)
+        {
+            if (k > 0 && openEligible)
+                families.push_back (open);
+
+            open = { tempo, score };
+            openEligible = score.caught > 0 && requiredAllCaught (search, caught);
+            previous = caught;
+        }
+        else if (score.rms < open.score.rms)
+        {
+            open = { tempo, score };
+        }
+    }
+
+    if (openEligible)
+        families.push_back (open);
+
+    return rankAndTake (search, std::move (families));
+}
+
+std::vector<TempoCandidate> findTempo (const std::vector<TempoHit>& hits, const FindTempoOptions& options)
+{
+    const auto search = prepare (hits, options);
+
+    if (! search.valid)
+        return {};
+
+    const auto& range = search.range;
+    std::vector<char> caught (search.counted.size());
+    const auto firstScore = scoreAt (search, range.tempoAt (0), &caught);
+    const auto changes = findChanges (search, caught);
+
+    // Sweep the candidates: each one where the caught set changes starts a new family.
+    std::vector<Family> families;
+    auto requiredCaught = 0;
+
+    for (size_t i = 0; i < search.counted.size(); ++i)
+        requiredCaught += (caught[i] != 0 && search.counted[i].required) ? 1 : 0;
+
+    Family open { 0, 0, firstScore.caught };
+
+    const auto close = [&] (std::int64_t last)
+    {
+        open.last = last;
+
+        if (open.caught > 0 && requiredCaught == search.requiredCount)
+            families.push_back (open);
+    };
+
+    for (std::int64_t k = 1; k < range.count; ++k)
+    {
+        const auto at = static_cast<size_t> (k);
+
+        if (! changes.changed[at])
+            continue;
+
+        close (k - 1);
+        open.first = k;
+        open.caught += changes.caughtDelta[at];
+        requiredCaught += changes.requiredDelta[at];
+    }
+
+    close (range.count - 1);
+
+    // Only families with at least as many hits as the last one that can be offered compete.
+    std::vector<int> counts;
+    counts.reserve (families.size());
+
+    for (const auto& family : families)
+        counts.push_back (family.caught);
+
+    auto threshold = 0;
+
+    if (counts.size() > static_cast<size_t> (search.maxCandidates))
+    {
+        const auto nth = counts.begin() + (search.maxCandidates - 1);
+        std::nth_element (counts.begin(), nth, counts.end(), std::greater<int>());
+        threshold = *nth;
+    }
+
+    std::vector<Ranked> ranked;
+
+    for (const auto& family : families)
+        if (family.caught >= threshold)
+            ranked.push_back (bestOfFamily (search, family));
+
+    return rankAndTake (search, std::move (ranked));
+}
+
+juce::String frameClickText (double tempo, const FrameRate& rate)
+{
+    if (! (tempo > 0.0) || ! std::isfinite (tempo))
+        return {};
+
+    const auto eighths = juce::jmax<std::int64_t> (1, detail::saturatingInt64 (std::round (60.0 * rate.fps * 8.0 / tempo)));
+    return juce::String (eighths / 8) + "-" + juce::String (eighths % 8);
+}
+
+} // namespace spanmark

@@ -1,0 +1,311 @@
+#include "engine/FindTempo.h"
+#include "engine/Timecode.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace spanmark
+{
+namespace
+{
+    TempoHit hitAt (double seconds, HitGrid grid = HitGrid::Beats, const char* rate = "24")
+    {
+        TempoHit hit;
+        hit.seconds = seconds;
+        hit.grid = grid;
+        hit.frameRateLabel = rate;
+        return hit;
+    }
+
+    FindTempoOptions optionsWith (double minTempo, double maxTempo, double step, double tolerance)
+    {
+        FindTempoOptions options;
+        options.minTempo = minTempo;
+        options.maxTempo = maxTempo;
+        options.tempoStep = step;
+        options.toleranceFrames = tolerance;
+        return options;
+    }
+
+    void expectSameResults (const std::vector<TempoCandidate>& fast, const std::vector<TempoCandidate>& exhaustive, const juce::String& what)
+    {
+        ASSERT_EQ (fast.size(), exhaustive.size()) << what;
+
+        for (size_t i = 0; i < fast.size(); ++i)
+        {
+            const auto& a = fast[i];
+            const auto& b = exhaustive[i];
+            ASSERT_EQ (a.tempo, b.tempo) << what << " rank " << i;
+            ASSERT_EQ (a.hitsCaught, b.hitsCaught) << what << " rank " << i;
+            ASSERT_NEAR (a.rmsFramesOff, b.rmsFramesOff, 1e-9) << what << " rank " << i;
+            ASSERT_EQ (a.landings.size(), b.landings.size()) << what;
+
+            for (size_t h = 0; h < a.landings.size(); ++h)
+            {
+                EXPECT_EQ (a.landings[h].bar, b.landings[h].bar) << what << " rank " << i << " hit " << h;
+                EXPECT_EQ (a.landings[h].beat, b.landings[h].beat) << what << " rank " << i << " hit " << h;
+                EXPECT_NEAR (a.landings[h].framesOff, b.landings[h].framesOff, 1e-9) << what << " rank " << i << " hit " << h;
+                EXPECT_EQ (a.landings[h].caught, b.landings[h].caught) << what << " rank " << i << " hit " << h;
+            }
+        }
+    }
+
+    //==============================================================================
+    TEST (FindTempo, EqualsExhaustiveSearchOnRandomCues)
+    {
+        std::mt19937 random (20261217);
+        const auto& rates = getFrameRates();
+        const auto uniform = [&random] (double low, double high)
+        { return std::uniform_real_distribution<double> (low, high) (random); };
+        const auto chance = [&] (double p)
+        { return uniform (0.0, 1.0) < p; };
+        const auto pick = [&random] (int count)
+        { return std::uniform_int_distribution<int> (0, count - 1) (random); };
+
+        auto nonEmpty = 0;
+
+        for (int trial = 0; trial < 300; ++trial)
+        {
+            // A cue cut roughly to a tempo, so that families with many hits exist, plus noise.
+            std::vector<TempoHit> hits;
+            const auto cueTempo = uniform (50.0, 200.0);
+            const auto hitCount = 2 + pick (11);
+            auto time = uniform (0.0, 900.0);
+
+            for (int i = 0; i < hitCount; ++i)
+            {
+                auto hit = hitAt (time, static_cast<HitGrid> (pick (4)), rates[static_cast<size_t> (pick (static_cast<int> (rates.size())))].label.toRawUTF8());
+                hit.included = ! chance (0.1);
+                hit.required = chance (0.1);
+                hits.push_back (hit);
+
+                const auto beats = 1 + pick (8);
+                time += beats * 60.0 / cueTempo + (chance (0.5) ? uniform (-0.06, 0.06) : 0.0);
+            }
+
+            static constexpr double steps[] = { 0.001, 0.01, 0.01, 0.1, 0.1, 1.0 };
+            static constexpr double tolerances[] = { 0.0, 0.5, 1.0, 2.0, 3.0 };
+
+            auto options = optionsWith (uniform (30.0, 120.0), uniform (120.0, 260.0), steps[pick (6)], chance (0.3) ? uniform (0.0, 3.0) : tolerances[pick (5)]);
+            options.beatsPerBar = pick (8); // 0 is taken as 1
+            options.firstHitBeat = pick (9);
+            options.frameClickTempos = chance (0.2);
+            options.maxCandidates = 1 + pick (30);
+
+            if (options.tempoStep < 0.01 && hitCount > 6)
+                options.tempoStep = 0.01; // keeps the exhaustive reference quick
+
+            const auto fast = findTempo (hits, options);
+            const auto exhaustive = findTempoExhaustive (hits, options);
+            nonEmpty += exhaustive.empty() ? 0 : 1;
+            expectSameResults (fast, exhaustive, "trial " + juce::String (trial));
+
+            if (::testing::Test::HasFailure())
+                return;
+        }
+
+        EXPECT_GT (nonEmpty, 200); // the comparison is not vacuous
+    }
+
+    TEST (FindTempo, HitsEveryTwoSecondsInBarsGiveOneHundredTwenty)
+    {
+        // Hits every 2 s: at 120 BPM in 4/4 each is exactly one bar later; 240 BPM catches them
+        // too (two bars), but ties go to the lower tempo.
+        std::vector<TempoHit> hits;
+
+        for (int i = 0; i < 5; ++i)
+            hits.push_back (hitAt (10.0 + 2.0 * i, HitGrid::Bars));
+
+        const auto result = findTempo (hits, optionsWith (40.0, 240.0, 0.001, 1.0));
+        ASSERT_GE (result.size(), 2u);
+        EXPECT_EQ (result[0].tempo, 120.0);
+        EXPECT_EQ (result[0].hitsCaught, 4);
+        EXPECT_EQ (result[0].rmsFramesOff, 0.0);
+        EXPECT_EQ (result[1].tempo, 240.0);
+
+        for (int i = 0; i < 5; ++i)
+        {
+            EXPECT_EQ (result[0].landings[(size_t) i].bar, i + 1);
+            EXPECT_EQ (result[0].landings[(size_t) i].beat, 1.0);
+            EXPECT_EQ (result[0].landings[(size_t) i].framesOff, 0.0);
+            EXPECT_TRUE (result[0].landings[(size_t) i].caught);
+        }
+    }
+
+    TEST (FindTempo, PickupOnBeatThree)
+    {
+        // The cue starts on beat 3 of bar 1: at 120 BPM the hits 1, 3 and 5 s later fall on the
+        // downbeats of bars 2, 3 and 4 (2, 6 and 10 beats after the pickup).
+        const std::vector<TempoHit> hits { hitAt (0.0), hitAt (1.0, HitGrid::Bars), hitAt (3.0, HitGrid::Bars), hitAt (5.0, HitGrid::Bars) };
+        auto options = optionsWith (40.0, 240.0, 0.01, 0.5);
+        options.firstHitBeat = 3;
+
+        const auto result = findTempo (hits, options);
+        ASSERT_FALSE (result.empty());
+        EXPECT_EQ (result[0].tempo, 120.0);
+        EXPECT_EQ (result[0].hitsCaught, 3);
+        EXPECT_EQ (result[0].landings[0].bar, 1);
+        EXPECT_EQ (result[0].landings[0].beat, 3.0);
+
+        for (size_t i = 1; i < 4; ++i)
+        {
+            EXPECT_EQ (result[0].landings[i].bar, (int) i + 1);
+            EXPECT_EQ (result[0].landings[i].beat, 1.0);
+        }
+    }
+
+    TEST (FindTempo, DropFrameCueAcrossTheTenMinuteBoundary)
+    {
+        // 00:09:59;00 to 00:10:01;00 and 00:10:03;00 are 60 and 120 frames apart (no numbers are
+        // skipped at minute 10), i.e. every 2.002 s. Bars at 60 × 4 / 2.002 = 119.88012 BPM:
+        // at 119.880 each hit is 29.97 × (2.002 − 4 × 60 / 119.88) = −0.00006 frames off per bar.
+        const FrameRate df = findFrameRate ("29.97 DF");
+        std::vector<TempoHit> hits;
+
+        for (const auto* timecode : { "00:09:59;00", "00:10:01;00", "00:10:03;00" })
+            hits.push_back (hitAt (timecodeToSeconds (timecode, df), HitGrid::Bars, "29.97 DF"));
+
+        EXPECT_NEAR (hits[1].seconds - hits[0].seconds, 2.002, 1e-9);
+
+        const auto result = findTempo (hits, optionsWith (40.0, 200.0, 0.001, 1.0));
+        ASSERT_FALSE (result.empty());
+        EXPECT_EQ (result[0].tempo, 119.88);
+        EXPECT_EQ (result[0].hitsCaught, 2);
+        EXPECT_NEAR (result[0].landings[1].framesOff, -0.00006, 1e-8);
+        EXPECT_NEAR (result[0].landings[2].framesOff, -0.00012, 1e-8);
+        EXPECT_EQ (result[0].landings[2].bar, 3);
+    }
+
+    TEST (FindTempo, ClickBookTempos)
+    {
+        struct Case
+        {
+            double tempo;
+            const char* rate;
+            const char* click;
+        };
+
+        // 12-0 is 96 eighth-frames: 60 × 24 × 8 / 96 = 120; 12-2 is 98: 117.551 BPM.
+        const Case cases[] = { { 120.0, "24", "12-0" }, { 117.551, "24", "12-2" }, { 117.55102040816327, "24", "12-2" }, { 120.0, "25", "12-4" }, { 0.0, "24", "" }, { 1e300, "24", "0-1" } };
+
+        for (const auto& c : cases)
+            EXPECT_EQ (frameClickText (c.tempo, findFrameRate (c.rate)), juce::String (c.click)) << c.tempo;
+
+        // Hits 12.25 frames apart at 24 fps: the click tempo 12-2 catches them with no error.
+        std::vector<TempoHit> hits;
+
+        for (int i = 0; i < 6; ++i)
+            hits.push_back (hitAt (i * 12.25 / 24.0));
+
+        auto options = optionsWith (40.0, 240.0, 0.001, 0.0);
+        options.frameClickTempos = true;
+        const auto result = findTempo (hits, options);
+        ASSERT_FALSE (result.empty());
+        EXPECT_EQ (result[0].tempo, 60.0 * 24.0 * 8.0 / 98.0);
+        EXPECT_NEAR (result[0].tempo, 117.551, 0.0005);
+        EXPECT_EQ (result[0].hitsCaught, 5);
+        EXPECT_EQ (frameClickText (result[0].tempo, findFrameRate ("24")), "12-2");
+
+        // Every offered tempo is a click-book tempo of the anchor's rate.
+        for (const auto& candidate : result)
+        {
+            const auto eighths = 60.0 * 24.0 * 8.0 / candidate.tempo;
+            EXPECT_NEAR (eighths, std::round (eighths), 1e-9);
+        }
+    }
+
+    TEST (FindTempo, RequiredHitRemovesTheBestFamily)
+    {
+        // At 120 BPM the bar hits are caught but the one at 6.75 s falls half a beat off.
+        std::vector<TempoHit> hits { hitAt (0.0, HitGrid::Bars), hitAt (2.0, HitGrid::Bars), hitAt (4.0, HitGrid::Bars), hitAt (6.0, HitGrid::Bars), hitAt (6.75) };
+        const auto options = optionsWith (40.0, 200.0, 0.01, 1.0);
+
+        const auto free = findTempo (hits, options);
+        ASSERT_FALSE (free.empty());
+        EXPECT_EQ (free[0].tempo, 120.0);
+        EXPECT_EQ (free[0].hitsCaught, 3);
+        EXPECT_FALSE (free[0].landings[4].caught);
+        // 13.5 beats rounds up to 14, bar 4 beat 3; half a beat at 120 BPM is 6 frames at 24 fps.
+        EXPECT_EQ (free[0].landings[4].bar, 4);
+        EXPECT_EQ (free[0].landings[4].beat, 3.0);
+        EXPECT_NEAR (free[0].landings[4].framesOff, -6.0, 1e-9);
+
+        hits[4].required = true;
+        const auto required = findTempo (hits, options);
+        ASSERT_FALSE (required.empty());
+
+        for (const auto& candidate : required)
+        {
+            EXPECT_NE (candidate.tempo, 120.0);
+            EXPECT_TRUE (candidate.landings[4].caught);
+        }
+
+        // Ignoring the hit instead leaves it out of every count.
+        hits[4].required = false;
+        hits[4].included = false;
+        const auto ignored = findTempo (hits, options);
+        ASSERT_FALSE (ignored.empty());
+        EXPECT_EQ (ignored[0].tempo, 120.0);
+        EXPECT_FALSE (ignored[0].landings[4].caught);
+        EXPECT_EQ (ignored[0].landings[4].framesOff, 0.0);
+    }
+
+    TEST (FindTempo, NothingToSearch)
+    {
+        const std::vector<TempoHit> one { hitAt (1.0) };
+        std::vector<TempoHit> oneIncluded { hitAt (1.0), hitAt (2.0) };
+        oneIncluded[1].included = false;
+
+        EXPECT_TRUE (findTempo ({}, {}).empty());
+        EXPECT_TRUE (findTempo (one, {}).empty());
+        EXPECT_TRUE (findTempo (oneIncluded, {}).empty());
+        EXPECT_TRUE (findTempo ({ hitAt (0.0), hitAt (1.0) }, optionsWith (200.0, 100.0, 0.01, 1.0)).empty());
+        EXPECT_TRUE (findTempo ({ hitAt (0.0), hitAt (1.0) }, optionsWith (120.5, 120.6, 1.0, 1.0)).empty());
+
+        // Non-finite options are clamped, never crash.
+        auto wild = optionsWith (std::nan (""), std::numeric_limits<double>::infinity(), -1.0, std::numeric_limits<double>::infinity());
+        wild.maxCandidates = 5;
+        const auto result = findTempo ({ hitAt (0.0), hitAt (1.0), hitAt (std::nan ("")) }, wild);
+        EXPECT_EQ (result.size(), 1u); // every hit always caught: one family
+        expectSameResults (result, findTempoExhaustive ({ hitAt (0.0), hitAt (1.0), hitAt (std::nan ("")) }, wild), "wild");
+    }
+
+    TEST (FindTempo, ManualExampleIsWhatTheProgramComputes)
+    {
+        // The manual's worked example: four hits after 01:00:00:00 at 24 fps, 4/4, Beats,
+        // 1 frame, 80 to 140 BPM by 0.001. Its tables must show what the search finds.
+        const auto rate = findFrameRate ("24");
+        const char* const timecodes[] = { "01:00:00:00", "01:00:04:19", "01:00:09:14", "01:00:13:05", "01:00:16:19" };
+        std::vector<TempoHit> hits;
+
+        for (const auto* timecode : timecodes)
+            hits.push_back (hitAt (timecodeToSeconds (timecode, rate)));
+
+        auto options = optionsWith (80.0, 140.0, 0.001, 1.0);
+        options.maxCandidates = 3;
+        const auto result = findTempo (hits, options);
+        ASSERT_EQ (result.size(), 3u);
+
+        const auto manual = juce::File (SPANMARK_RESOURCES_DIR).getChildFile ("spanmark_manual.html").loadFileAsString();
+
+        for (size_t i = 0; i < result.size(); ++i)
+        {
+            const auto& c = result[i];
+            const auto row = "<tr><td>" + juce::String (i + 1) + "</td><td>" + juce::String (c.tempo, 3) + "</td><td>" + frameClickText (c.tempo, rate)
+                             + "</td><td>" + juce::String (c.hitsCaught) + " of 4 hits</td><td>" + juce::String (c.rmsFramesOff, 2) + "</td></tr>";
+            EXPECT_TRUE (manual.contains (row)) << row;
+        }
+
+        for (size_t h = 1; h < hits.size(); ++h)
+        {
+            const auto& landing = result[0].landings[h];
+            const auto frames = juce::String (landing.framesOff, 2);
+            const auto row = "<tr><td>Segment " + juce::String (h) + "</td><td>" + timecodes[h] + "</td><td>Bar " + juce::String (landing.bar) + ", beat "
+                             + juce::String ((int) landing.beat) + "</td><td>" + (frames.startsWithChar ('-') ? frames : "+" + frames) + "</td><td>"
+                             + (landing.caught ? "Caught" : "Missed") + "</td></tr>";
+            EXPECT_TRUE (manual.contains (row)) << row;
+        }
+    }
+} // namespace
+} // namespace spanmark
