@@ -209,4 +209,9 @@ juce::String AppState::buildCsv() const
     return spanmark::buildCsv (segments, getTimelineTotalTimecode(), getTimelineTotalSeconds());
 }
 
+TempoMapMidi AppState::buildTempoMapMidi() const
+{
+    return spanmark::buildTempoMapMidi (segments);
+}
+
 } // namespace spanmark

@@ -52,6 +52,12 @@ public:
     */
     AppState& getAppState() noexcept { return appState; }
 
+    /** Exports the timeline as a tempo map (a MIDI file): asks for the file with the native save
+        dialog, starting at "spanmark_tempo_map.mid" in the documents folder, and returns at
+        once. Says so instead when no segment counts in the timeline. Ctrl+Shift+E runs it.
+    */
+    void exportTempoMap();
+
 private:
     //==============================================================================
     void installTheme();
@@ -84,8 +90,22 @@ private:
     void updateShownSegment (const std::function<void (SegmentData&)>& edit);
     void catchUpWithSelection();
 
+    /** The window's keyboard shortcuts, heard wherever the keyboard focus is in the window. */
+    struct ShortcutKeys final : public juce::KeyListener
+    {
+        explicit ShortcutKeys (MainComponent& c)
+            : owner (c) {}
+
+        bool keyPressed (const juce::KeyPress& key, juce::Component*) override;
+
+        MainComponent& owner;
+    };
+
     //==============================================================================
     bool updatingFromState = false;
+
+    // Declared before every component that holds it, so it outlives them.
+    ShortcutKeys shortcutKeys { *this };
 
     // The selection and list length the controls were last filled from.
     int shownSegmentIndex = 0;
@@ -149,6 +169,7 @@ private:
     juce::TextButton musicalModeButton { "Switch to Musical Mode" };
 
     std::unique_ptr<juce::FileChooser> csvChooser;
+    std::unique_ptr<juce::FileChooser> tempoMapChooser;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)
 };

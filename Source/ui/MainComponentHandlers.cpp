@@ -5,8 +5,10 @@
 #include "session/InputParsing.h"
 #include "theme/Theme.h"
 #include "ui/CsvExportFlow.h"
+#include "ui/TempoMapExportFlow.h"
 #include "ui/UserManual.h"
 
+#include <initializer_list>
 #include <limits>
 
 namespace spanmark
@@ -137,6 +139,10 @@ void MainComponent::installCallbacks()
     { juce::SystemClipboard::copyTextToClipboard (appState.getAllResultsText()); };
     exportCsvButton.onClick = [this]
     { exportCsv(); };
+
+    // The text editors would otherwise take the shortcut as typing.
+    for (auto* component : std::initializer_list<juce::Component*> { this, &startEditor, &endEditor, &durationEditor, &numeratorEditor, &tempoEditor, &barsEditor })
+        component->addKeyListener (&shortcutKeys);
     helpButton.onClick = []
     { openUserManual(); };
 }
@@ -365,6 +371,49 @@ void MainComponent::exportCsv()
 
                                  finishCsvExport (chosen, safeThis->appState, showCsvExportFailure);
                              });
+}
+
+void MainComponent::exportTempoMap()
+{
+    if (! hasTempoMapToExport (appState))
+    {
+        showTempoMapExportResult ({ TempoMapExportOutcome::nothingToExport, {} });
+        return;
+    }
+
+    const auto startFile = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
+                               .getChildFile ("spanmark_tempo_map.mid");
+
+    // Replacing a chooser whose dialog is still open closes that dialog; its callback never runs.
+    tempoMapChooser = std::make_unique<juce::FileChooser> ("Export Tempo Map", startFile, "*.mid;*.midi", true);
+
+    const auto chooserFlags = juce::FileBrowserComponent::saveMode
+                              | juce::FileBrowserComponent::canSelectFiles
+                              | juce::FileBrowserComponent::warnAboutOverwriting;
+
+    tempoMapChooser->launchAsync (chooserFlags,
+                                  [safeThis = juce::Component::SafePointer<MainComponent> (this)] (const juce::FileChooser& chooser)
+                                  {
+                                      if (safeThis == nullptr)
+                                          return;
+
+                                      // The result is taken before the chooser is released.
+                                      const auto chosen = chooser.getResult();
+                                      safeThis->tempoMapChooser.reset();
+
+                                      showTempoMapExportResult (finishTempoMapExport (chosen, safeThis->appState));
+                                  });
+}
+
+bool MainComponent::ShortcutKeys::keyPressed (const juce::KeyPress& key, juce::Component*)
+{
+    if (key == juce::KeyPress ('e', juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier, 0))
+    {
+        owner.exportTempoMap();
+        return true;
+    }
+
+    return false;
 }
 
 void MainComponent::changeListenerCallback (juce::ChangeBroadcaster* source)
