@@ -230,7 +230,7 @@ namespace
         // The notes, and the tempo difference note exactly when the difference shows.
         auto notes = map.notes;
 
-        if (e.mayNoteTempoDifference && ! notes.isEmpty() && notes[notes.size() - 1].startsWith (differencePrefix))
+        if (! notes.isEmpty() && notes[notes.size() - 1].startsWith (differencePrefix))
         {
             const auto stated = notes[notes.size() - 1].fromFirstOccurrenceOf (differencePrefix, false, false).getDoubleValue();
             EXPECT_NEAR (stated, largestDifference, 0.0005001);
@@ -262,7 +262,8 @@ namespace
             if (session.name != "perfect_fit")
                 continue;
 
-            juce::MemoryInputStream in (buildTempoMapMidi (session.segments).bytes, false);
+            const auto map = buildTempoMapMidi (session.segments);
+            juce::MemoryInputStream in (map.bytes, false);
             juce::MidiFile file;
             ASSERT_TRUE (file.readFrom (in));
 
@@ -295,7 +296,7 @@ namespace
             size_t writtenHits; // 0: every hit
         };
 
-        auto nanTempo = test::timecodeSegment ("Lost", "24", "00:00:00:00", "00:00:04:00", 4, 4, std::nan (""));
+        auto nanTempo = test::timecodeSegment ("Lost", "24", "00:00:00:00", "00:00:54:00", 4, 4, std::nan (""));
         auto tiny = [] (int i)
         { return test::durationSegment ("Blip " + juce::String (i), "24", 0.0004, 4, 4, 120.0); };
 
@@ -345,7 +346,6 @@ namespace
             auto expected = test::timelineOf (segments);
             expected.smpte = c.smpte;
             expected.notes = c.notes;
-            expected.mayNoteTempoDifference = true;
 
             if (c.writtenHits > 0)
             {

@@ -30,8 +30,7 @@ struct ExpectedTempoMap
     juce::StringArray markers; /**< "Start", then the name of each written segment, one per hit */
     std::vector<ExpectedMeter> meters;
     std::array<std::uint8_t, 5> smpte {};
-    juce::StringArray notes; /**< exactly, apart from the tempo-difference note (see below) */
-    bool mayNoteTempoDifference = false; /**< a last note giving the largest tempo difference may follow */
+    juce::StringArray notes; /**< exactly, apart from a last note with the largest tempo difference */
 };
 
 struct TempoMapSession
@@ -110,18 +109,17 @@ inline std::vector<TempoMapSession> tempoMapSessions()
 {
     std::vector<TempoMapSession> sessions;
 
-    const auto add = [&sessions] (const char* name, std::vector<SegmentData> typed, std::array<std::uint8_t, 5> smpte, juce::StringArray notes, bool mayNoteDifference)
+    const auto add = [&sessions] (const char* name, std::vector<SegmentData> typed, std::array<std::uint8_t, 5> smpte, juce::StringArray notes = {})
     {
         TempoMapSession session { name, resolved (std::move (typed)), {} };
         session.expected = timelineOf (session.segments);
         session.expected.smpte = smpte;
         session.expected.notes = notes;
-        session.expected.mayNoteTempoDifference = mayNoteDifference;
         sessions.push_back (std::move (session));
     };
 
     // A fresh session: 10 s at 120 BPM in 4/4, at 24 fps from 00:00:00:00.
-    add ("one_segment", { SegmentData() }, { 0, 0, 0, 0, 0 }, {}, false);
+    add ("one_segment", { SegmentData() }, { 0, 0, 0, 0, 0 });
 
     // 100 chained segments: rates, meters and modes in turn, some with typed durations.
     {
@@ -154,7 +152,7 @@ inline std::vector<TempoMapSession> tempoMapSessions()
         }
 
         // The first starts at 00:00:10:00 at 23.976 fps.
-        add ("hundred_mixed", std::move (typed), { 0, 0, 10, 0, 0 }, {}, true);
+        add ("hundred_mixed", std::move (typed), { 0, 0, 10, 0, 0 });
     }
 
     // Perfect Fit: spans that hold no whole number of bars at the typed tempo.
@@ -163,9 +161,7 @@ inline std::vector<TempoMapSession> tempoMapSessions()
            timecodeSegment ("Fit 2", "24", "00:00:00:00", "00:00:19:13", 3, 4, 96.0, 8, CalcMode::PerfectFit),
            timecodeSegment ("Fit 3", "24", "00:00:00:00", "00:00:31:02", 6, 8, 140.0, 8, CalcMode::PerfectFit),
            timecodeSegment ("Fit 4", "24", "00:00:00:00", "00:00:33:00", 4, 4, 60.0, 8, CalcMode::PerfectFit) },
-         { 0, 0, 0, 0, 0 },
-         {},
-         true);
+         { 0, 0, 0, 0, 0 });
 
     // A zero-length segment, a standalone one and a negative one in the chain: only the first
     // two of the chain's own spans and the zero-length hit are written.
@@ -179,21 +175,17 @@ inline std::vector<TempoMapSession> tempoMapSessions()
                standalone,
                timecodeSegment ("Backwards", "25", "00:00:00:00", "00:00:08:00", 4, 4, 120.0),
                timecodeSegment ("Close", "25", "00:00:00:00", "00:00:27:12", 3, 4, 108.0) },
-             { 1 << 5, 0, 5, 0, 0 },
-             {},
-             false);
+             { 1 << 5, 0, 5, 0, 0 });
     }
 
     // One segment of ten hours, at a tempo whose ticks no single Set Tempo value fills.
-    add ("ten_hours", { timecodeSegment ("Long", "24", "00:00:00:00", "10:00:00:00", 4, 4, 97.3) }, { 0, 0, 0, 0, 0 }, {}, true);
+    add ("ten_hours", { timecodeSegment ("Long", "24", "00:00:00:00", "10:00:00:00", 4, 4, 97.3) }, { 0, 0, 0, 0, 0 });
 
     // A cue starting at 01:00:00;00 at 29.97 drop-frame: rate code 2 in the hour byte.
     add ("cue_at_one_hour_df",
          { timecodeSegment ("1M1", "29.97 DF", "01:00:00;00", "01:00:42;12", 4, 4, 88.0),
            timecodeSegment ("1M2", "29.97 DF", "00:00:00;00", "01:01:15;03", 5, 4, 88.0) },
-         { (2 << 5) | 1, 0, 0, 0, 0 },
-         {},
-         true);
+         { (2 << 5) | 1, 0, 0, 0, 0 });
 
     // Tempos of 0: the first is written at 120 BPM, the third (Tempo mode, no bars) at the
     // map's tempo before it.
@@ -203,8 +195,7 @@ inline std::vector<TempoMapSession> tempoMapSessions()
            timecodeSegment ("Hold", "24", "00:00:00:00", "00:00:30:00", 4, 4, 90.0, 0, CalcMode::Tempo) },
          { 0, 0, 0, 0, 0 },
          { "Silence has no usable tempo; written at 120.000 BPM so its hit stays on time",
-           "Hold has no usable tempo; written at 90.000 BPM so its hit stays on time" },
-         false);
+           "Hold has no usable tempo; written at 90.000 BPM so its hit stays on time" });
 
     return sessions;
 }
