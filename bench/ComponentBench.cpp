@@ -1,4 +1,4 @@
-#include "engine/Timecode.h"
+#include "BenchFixtures.h"
 #include "session/AppState.h"
 #include "theme/EmbeddedTheme.h"
 #include "ui/ResultBoxComponent.h"
@@ -53,33 +53,6 @@ namespace
 
         r.strategies = { keep, options };
         return r;
-    }
-
-    /** A long cue list with chained, standalone, negative and duration-input segments. */
-    std::vector<SegmentData> makeSegments (int count)
-    {
-        const auto& rates = getFrameRates();
-        std::vector<SegmentData> segments;
-        segments.reserve (static_cast<size_t> (count));
-
-        for (int i = 0; i < count; ++i)
-        {
-            const auto& rate = rates[static_cast<size_t> (i) % rates.size()];
-            const auto start = 3.0 * i;
-
-            SegmentData s;
-            s.id = i + 1;
-            s.name = "Segment " + juce::String (i + 1);
-            s.frameRateLabel = rate.label;
-            s.startTimecode = secondsToTimecode (start, rate);
-            s.endTimecode = secondsToTimecode (start + 4.0 + (i % 5), rate);
-            s.chainedToTimeline = (i % 4 != 1);
-            s.durationInput = (i % 6 == 5);
-            s.durationSeconds = 2.5 + (i % 3);
-            segments.push_back (s);
-        }
-
-        return segments;
     }
 
     void paintResultBox (benchmark::State& state, const CalcResult& result)
@@ -143,7 +116,7 @@ namespace
         const auto count = static_cast<int> (state.range (0));
 
         AppState session;
-        session.setSegments (makeSegments (count));
+        session.setSegments (bench::makeCueList (count));
         session.setSelectedIndex (count / 2);
 
         theme::EmbeddedTheme embeddedTheme;

@@ -1,4 +1,4 @@
-#include "engine/Timecode.h"
+#include "BenchFixtures.h"
 #include "session/AppState.h"
 #include "ui/MainComponent.h"
 
@@ -8,29 +8,6 @@ namespace spanmark
 {
 namespace
 {
-    /** A cue list of the given length: chained timecode segments of 6 seconds each at 24 fps,
-        in every mode.
-    */
-    std::vector<SegmentData> makeTimecodeCueList (int count)
-    {
-        std::vector<SegmentData> segments;
-        segments.reserve ((size_t) count);
-
-        for (int i = 0; i < count; ++i)
-        {
-            SegmentData segment;
-            segment.id = i + 1;
-            segment.name = "Hit " + juce::String (i + 1);
-            segment.startTimecode = "00:00:00:00";
-            segment.endTimecode = secondsToTimecode (6.0 * (i + 1), findFrameRate ("24"));
-            segment.tempoBpm = 90.0 + (double) (i % 60);
-            segment.mode = static_cast<CalcMode> (i % 4);
-            segments.push_back (segment);
-        }
-
-        return segments;
-    }
-
     /** The window's tempo editor: the fifth of its text editors. */
     juce::TextEditor* findTempoEditor (MainComponent& main)
     {
@@ -56,7 +33,7 @@ namespace
 
         if (count > 1)
         {
-            session.setSegments (makeTimecodeCueList (count));
+            session.setSegments (bench::makeCueList (count));
             session.setSelectedIndex (count / 2);
         }
 

@@ -1,3 +1,4 @@
+#include "BenchFixtures.h"
 #include "session/AppState.h"
 #include "ui/MainComponent.h"
 
@@ -7,27 +8,6 @@ namespace spanmark
 {
 namespace
 {
-    /** A cue list of the given length: chained segments of 4 to 11 seconds at varied tempos. */
-    std::vector<SegmentData> makeCueList (int count)
-    {
-        std::vector<SegmentData> segments;
-        segments.reserve ((size_t) count);
-
-        for (int i = 0; i < count; ++i)
-        {
-            SegmentData segment;
-            segment.id = i + 1;
-            segment.name = "Hit " + juce::String (i + 1);
-            segment.durationInput = true;
-            segment.durationSeconds = 4.0 + (double) (i % 8);
-            segment.tempoBpm = 90.0 + (double) (i % 60);
-            segment.mode = static_cast<CalcMode> (i % 4);
-            segments.push_back (segment);
-        }
-
-        return segments;
-    }
-
     /** Paints the whole main component (backdrop and every child) into a window-sized image. */
     void mainComponentPaint (benchmark::State& state)
     {
@@ -36,7 +16,7 @@ namespace
 
         if (state.range (0) > 1)
         {
-            session.setSegments (makeCueList ((int) state.range (0)));
+            session.setSegments (bench::makeCueList ((int) state.range (0)));
             session.setSelectedIndex ((int) state.range (0) / 2);
         }
 

@@ -1,4 +1,4 @@
-#include "engine/Timecode.h"
+#include "BenchFixtures.h"
 #include "session/AppState.h"
 
 #include <benchmark/benchmark.h>
@@ -7,45 +7,11 @@ namespace spanmark
 {
 namespace
 {
-    /** A session as a long cue list might look: every rate, some standalone segments, some
-        duration input, every mode, and a few names that need quoting.
-    */
-    std::vector<SegmentData> makeSegments (int count)
-    {
-        const auto& rates = getFrameRates();
-        std::vector<SegmentData> segments;
-        segments.reserve (static_cast<size_t> (count));
-
-        for (int i = 0; i < count; ++i)
-        {
-            const auto& rate = rates[static_cast<size_t> (i) % rates.size()];
-            const auto startSeconds = 2.0 * i;
-            const auto lengthSeconds = 3.0 + (i % 9);
-
-            SegmentData s;
-            s.id = i + 1;
-            s.name = (i % 10 == 4) ? "Cue " + juce::String (i) + ", take \"2\"" : "Segment " + juce::String (i + 1);
-            s.frameRateLabel = rate.label;
-            s.startTimecode = secondsToTimecode (startSeconds, rate);
-            s.endTimecode = secondsToTimecode (startSeconds + lengthSeconds, rate);
-            s.durationInput = (i % 5 == 2);
-            s.durationSeconds = lengthSeconds + 0.25;
-            s.chainedToTimeline = (i % 7 != 3);
-            s.mode = static_cast<CalcMode> (i % 4);
-            s.musicalMode = (i % 3 == 1);
-            s.tempoBpm = 90.0 + (i % 50);
-            s.timeSigNumerator = 3 + (i % 3);
-            segments.push_back (s);
-        }
-
-        return segments;
-    }
-
     void sessionRecalculateTimeline (benchmark::State& state)
     {
         const auto count = static_cast<int> (state.range (0));
         AppState session;
-        session.setSegments (makeSegments (count));
+        session.setSegments (bench::makeCueList (count));
 
         for (auto _ : state)
         {
@@ -60,7 +26,7 @@ namespace
     {
         const auto count = static_cast<int> (state.range (0));
         AppState session;
-        session.setSegments (makeSegments (count));
+        session.setSegments (bench::makeCueList (count));
 
         for (auto _ : state)
             benchmark::DoNotOptimize (session.buildCsv());
@@ -72,7 +38,7 @@ namespace
     {
         const auto count = static_cast<int> (state.range (0));
         AppState session;
-        session.setSegments (makeSegments (count));
+        session.setSegments (bench::makeCueList (count));
 
         for (auto _ : state)
             benchmark::DoNotOptimize (session.getAllResultsText());

@@ -101,9 +101,11 @@ namespace
 BENCHMARK_CAPTURE (secondsToTimecodeBench, 24, "24");
 BENCHMARK_CAPTURE (secondsToTimecodeBench, 23_976, "23.976");
 BENCHMARK_CAPTURE (secondsToTimecodeBench, 29_97_DF, "29.97 DF");
+BENCHMARK_CAPTURE (secondsToTimecodeBench, 23_976_NDF, "23.976 NDF");
 BENCHMARK (ffmpegDropFrameLabel);
 BENCHMARK_CAPTURE (timecodeToSecondsBench, 24, "24");
 BENCHMARK_CAPTURE (timecodeToSecondsBench, 23_976, "23.976");
 BENCHMARK_CAPTURE (timecodeToSecondsBench, 29_97_DF, "29.97 DF");
+BENCHMARK_CAPTURE (timecodeToSecondsBench, 23_976_NDF, "23.976 NDF");
 
 } // namespace spanmark

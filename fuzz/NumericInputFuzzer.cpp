@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace spanmark::fuzz
 {
@@ -57,10 +58,10 @@ namespace
         return lengths;
     }
 
-    /** A whole-number editor: every keystroke stores what the text reads, clamped to at least
-        minimum; completing the edit shows the stored value, which must read back as itself.
+    /** A whole-number editor: every keystroke stores what the text reads, clamped to minimum
+        and maximum; completing the edit shows the stored value, which must read back as itself.
     */
-    int typeWholeNumber (const juce::String& typed, int minimum)
+    int typeWholeNumber (const juce::String& typed, int minimum, int maximum)
     {
         for (const auto length : keystrokes (typed))
         {
@@ -69,7 +70,7 @@ namespace
             require (value == referenceWholeNumber (text), "a whole number reads as atoi would, saturated", "\"" + text + "\" read " + juce::String (value) + ", atoi " + juce::String (referenceWholeNumber (text)));
         }
 
-        const auto stored = juce::jmax (minimum, readWholeNumber (typed));
+        const auto stored = readTypedWholeNumber (typed, minimum, maximum);
         const auto shown = juce::String (stored);
         require (readWholeNumber (shown) == stored, "a completed whole number reads back as itself", shown);
         return stored;
@@ -78,7 +79,7 @@ namespace
     /** A decimal editor: the value is finite whatever was typed; completing shows it with three
         decimals, and completing that text again shows the same.
     */
-    double typeDecimalNumber (const juce::String& typed, bool restricted)
+    double typeDecimalNumber (const juce::String& typed, double maximum, bool restricted)
     {
         for (const auto length : keystrokes (typed))
         {
@@ -87,20 +88,21 @@ namespace
             require (std::isfinite (value), "a typed decimal reads as a finite number", text);
 
             if (restricted)
-                require (value >= 0.0, "digits and points read as a number >= 0", text);
+                require (value >= 0.0, "digits, points and commas read as a number >= 0", text);
 
             // juce::String's own reader overflows on long exponents, so it is the reference
-            // only for texts without one.
+            // only for texts without one. A decimal comma reads as the point.
             if (text.trim().isNotEmpty() && ! text.containsAnyOf ("eE"))
             {
-                const auto plain = text.trim().getDoubleValue();
+                const auto plain = text.trim().replaceCharacter (',', '.').getDoubleValue();
 
                 if (std::isfinite (plain))
                     require (value == plain, "a decimal reads as juce::String does", text);
             }
         }
 
-        const auto value = readDecimalNumber (typed);
+        const auto value = readTypedDecimal (typed, maximum);
+        require (value <= maximum, "a typed decimal is held at its limit", typed.substring (0, 400));
         const auto shown = formatFixed (value, 3);
         require (shown.isNotEmpty() && shapeFault (shown, { "N.DDD" }, true).isEmpty() && ! test::holdsNanOrInf (shown),
                  "a completed decimal shows three decimals",
@@ -127,9 +129,9 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     const auto settings = data[0];
     const auto restricted = (settings & 1) == 0;
     const auto byTimecode = (settings & 32) != 0;
-    const auto rateIndex = (settings >> 1) % 12;
+    const auto rateIndex = static_cast<size_t> ((settings >> 1) & 15);
     const auto& rates = getFrameRates();
-    const auto rateLabel = rateIndex < 11 ? rates[static_cast<size_t> (rateIndex)].label : juce::String ("23.98");
+    const auto rateLabel = rateIndex < rates.size() ? rates[rateIndex].label : juce::String ("23.98");
 
     auto pieces = juce::StringArray::fromLines (textFromBytes (data + 1, size - 1));
     pieces.removeRange (6, pieces.size());
@@ -138,14 +140,15 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
         pieces.add ({});
 
     constexpr auto wholeChars = "0123456789";
-    constexpr auto decimalChars = "0123456789.";
+    constexpr auto decimalChars = "0123456789.,";
     constexpr auto timecodeChars = "0123456789:;";
 
-    const auto numerator = typeWholeNumber (restrictTo (pieces[0], wholeChars, restricted), 1);
-    const auto denominator = typeWholeNumber (restrictTo (pieces[1], wholeChars, restricted), 1);
-    const auto tempo = typeDecimalNumber (restrictTo (pieces[2], decimalChars, restricted), restricted);
-    const auto bars = typeWholeNumber (restrictTo (pieces[3], wholeChars, restricted), 0);
-    const auto duration = typeDecimalNumber (restrictTo (pieces[4], decimalChars, restricted), restricted);
+    // The denominator is chosen from a list; its reader is the numerator's without the limit.
+    const auto numerator = typeWholeNumber (restrictTo (pieces[0], wholeChars, restricted), 1, maxTypedWholeNumber);
+    const auto denominator = typeWholeNumber (restrictTo (pieces[1], wholeChars, restricted), 1, std::numeric_limits<int>::max());
+    const auto tempo = typeDecimalNumber (restrictTo (pieces[2], decimalChars, restricted), maxTypedTempoBpm, restricted);
+    const auto bars = typeWholeNumber (restrictTo (pieces[3], wholeChars, restricted), 0, maxTypedWholeNumber);
+    const auto duration = typeDecimalNumber (restrictTo (pieces[4], decimalChars, restricted), maxTypedDurationSeconds, restricted);
     const auto endTyped = restrictTo (pieces[5], timecodeChars, restricted);
 
     AppState session;

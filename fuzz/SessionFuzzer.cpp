@@ -4,11 +4,13 @@
 
     Edits reach every field with extreme values: NaN, infinities and huge doubles, INT_MIN and
     INT_MAX, frame-rate labels that are not in the table, modes outside 0-3, names and labels
-    with quotes, commas and line breaks.
+    with quotes, commas and line breaks. Names are made well-formed UTF-8 as every text entering
+    the session is; labels are left as the bytes decode, so the writers still meet malformed text.
 */
 
 #include "FuzzInput.h"
 #include "PropertyChecks.h"
+#include "session/TextDecoding.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -129,7 +131,9 @@ namespace
             }
             case 7:
             {
-                const auto name = input.text();
+                // As a rename or a pasted name will: through the one helper that makes every
+                // text entering the session well-formed UTF-8.
+                const auto name = makeWellFormed (input.text());
                 edit ([&] (SegmentData& s)
                       { s.name = name; });
                 return "name";

@@ -23,6 +23,9 @@ namespace
     */
     constexpr double labelledSeconds = 2147483647.0 * 3600.0 * 0.99999;
 
+    /** The same where labels count video frames, which run 1.001 times slower than real time. */
+    constexpr double labelledVideoFrameSeconds = 2147483647.0 * 3600.0 * 1.001;
+
     bool isKeptCharacter (juce::juce_wchar c)
     {
         return (c >= '0' && c <= '9') || c == ':' || c == ';';
@@ -53,7 +56,7 @@ namespace
                  "parsed fields are never negative",
                  typed);
 
-        require (getFrameRates().size() == 11, "eleven frame rates");
+        require (getFrameRates().size() == 14, "fourteen frame rates");
 
         for (const auto& rate : getFrameRates())
         {
@@ -66,15 +69,19 @@ namespace
             require (timecodeFault (committed, rate).isEmpty(), "a completed edit is a well-formed label", describe (typed, rate) + ": " + timecodeFault (committed, rate));
             require (normaliseTimecode (committed, rate) == committed, "completing an edit twice changes nothing", describe (typed, rate) + " -> " + committed);
 
-            // Carrying keeps the time at whole-number rates (the nominal count is the rate there).
-            if (! rate.dropFrame && rate.fps == std::floor (rate.fps) && seconds < labelledSeconds)
+            // Carrying keeps the time at whole-number rates (the nominal count is the rate there)
+            // and where labels count video frames (carrying keeps the frame number).
+            const auto labelled = rate.countsVideoFrames ? labelledVideoFrameSeconds : labelledSeconds;
+            const auto carriesFrames = rate.countsVideoFrames || rate.fps == std::floor (rate.fps);
+
+            if (! rate.dropFrame && carriesFrames && seconds < labelled)
                 require (timecodeToSeconds (committed, rate) == seconds, "completing keeps the time", describe (typed, rate) + " -> " + committed);
 
             // The resolved label the timeline writes for that time, and its reading back.
             const auto resolved = secondsToTimecode (seconds, rate);
             require (timecodeFault (resolved, rate, false).isEmpty(), "a resolved time is a well-formed label", describe (typed, rate) + ": " + timecodeFault (resolved, rate, false));
 
-            if (seconds < labelledSeconds)
+            if (seconds < labelled)
             {
                 const auto back = timecodeToSeconds (resolved, rate);
                 const auto frame = 1.0 / (rate.dropFrame ? nominalFrameCount (rate) * 1000.0 / 1001.0 : rate.fps);
@@ -87,7 +94,8 @@ namespace
         const auto found = findFrameRate (typed);
         const auto& rates = getFrameRates();
         const auto inTable = std::any_of (rates.begin(), rates.end(), [&] (const FrameRate& r)
-                                          { return r.label == found.label && r.fps == found.fps && r.dropFrame == found.dropFrame; });
+                                          { return r.label == found.label && r.fps == found.fps && r.dropFrame == found.dropFrame
+                                                   && r.countsVideoFrames == found.countsVideoFrames; });
         require (inTable, "findFrameRate gives a table entry", typed);
         require (found.label == typed || found.label == "24", "an unknown label gives the \"24\" entry", typed);
     }

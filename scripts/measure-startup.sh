@@ -22,25 +22,24 @@ app="$(find "$build" -type f -name Spanmark -perm -u+x | head -n 1)"
 driver="$build/tests/e2e/spanmark_x11_driver"
 
 work="$(mktemp -d)"
-xvfb_pid=""
+
+fail()
+{
+    echo "measure-startup: $*" >&2
+    exit 1
+}
+
+# shellcheck source=tests/e2e/xvfb.sh source-path=SCRIPTDIR/..
+source "$root/tests/e2e/xvfb.sh"
 
 cleanup()
 {
-    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2> /dev/null || true; fi
+    stop_screen
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3> "$work/display" 2> /dev/null &
-xvfb_pid=$!
-
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-
-DISPLAY=":$(head -n 1 "$work/display")"
-export DISPLAY
+start_screen 1920 1080
 
 : > "$work/times"
 : > "$work/memory"

@@ -1,4 +1,5 @@
 #include "session/AppState.h"
+#include "session/CsvExport.h"
 
 #include "engine/Calculation.h"
 
@@ -524,6 +525,35 @@ namespace
         EXPECT_EQ (state.getSelectedDurationText(), "-5.000 s");
     }
 
+    TEST (AppState, ASpanAHairNegativeIsWrittenWithoutASignAndStillDoesNotCount)
+    {
+        // The first hit point ends 4 microseconds after 10 s; the second, chained, ends at 10 s.
+        AppState state;
+        buildSession (state, { { "00:00:00:00", "", true, "24", true, 10.000004 }, { "", "00:00:10:00" } });
+
+        const auto& second = state.getSegments()[1];
+        EXPECT_LT (second.resolvedDuration, 0.0);
+        EXPECT_FALSE (countsInTimeline (second));
+        EXPECT_EQ (state.getSelectedDurationText(), "0.000 s");
+        EXPECT_EQ (csvNumber (second.resolvedDuration), "0.000");
+        EXPECT_TRUE (state.buildCsv().contains ("\nSegment 2,FALSE,Timecode,00:00:10:00,00:00:10:00,0.000,24,"));
+    }
+
+    TEST (AppState, ASegmentStartsAtTheChainEndOnlyWhenChainedAfterOneThatCounts)
+    {
+        // 0 counts; 1 is standalone; 2 follows 0; 3 is negative and follows 0's chain too; 4 follows 2.
+        AppState state;
+        buildSession (state, { { "00:00:00:00", "00:00:10:00" }, { "00:00:20:00", "00:00:30:00", false }, { "00:00:50:00", "00:00:15:00" }, { "00:00:00:00", "00:00:01:00" }, { "00:00:00:00", "00:00:40:00" } });
+
+        const bool expected[] = { false, false, true, true, true };
+
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ (state.startsAtChainEnd (i), expected[i]) << "segment " << i;
+
+        EXPECT_FALSE (state.startsAtChainEnd (-1));
+        EXPECT_FALSE (state.startsAtChainEnd (5));
+    }
+
     TEST (AppState, ResultsComeFromTheSelectedSegmentAndTheWholeList)
     {
         AppState state;
@@ -589,6 +619,8 @@ namespace
               { s.setSelectedIndex (0); } },
             { "setSegments", [] (AppState& s)
               { s.setSegments ({}); } },
+            { "renameSegment", [] (AppState& s)
+              { s.renameSegment (0, "Door slam"); } },
         };
 
         for (const auto& [name, operation] : operations)
@@ -622,6 +654,8 @@ namespace
         state.updateSegment (-1, [] (SegmentData& s)
                              { s.bars = 1; });
         state.recalculateTimeline();
+        state.renameSegment (0, " \r\n\t ");
+        state.renameSegment (5, "Out of the list");
         (void) state.buildCsv();
         (void) state.getAllResultsText();
         (void) state.calculateSelected();
@@ -635,6 +669,54 @@ namespace
         state.setSelectedIndex (-5);
         deliverPendingMessages();
         EXPECT_EQ (counter.count, 0) << "-5 clamps to the current selection";
+    }
+
+    //==============================================================================
+    TEST (AppStateNames, RenamingTidiesTheNameAndTheCsvQuotesIt)
+    {
+        struct Case
+        {
+            const char* typed;
+            juce::String stored;
+            const char* csvField;
+        };
+
+        const juce::String longName = juce::String::repeatedString ("ab", 150);
+
+        const Case cases[] = {
+            { "1M3 door slam", "1M3 door slam", "1M3 door slam" },
+            { "  Hit, \"loud\"  ", "Hit, \"loud\"", "\"Hit, \"\"loud\"\"\"" },
+            { "two\r\nlines\rand\nmore\ttab", "two lines and more tab", "two lines and more tab" },
+            { "\xc1\xbe", juce::String::fromUTF8 ("\xc3\x81\xc2\xbe"), "\xc3\x81\xc2\xbe" },
+        };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.typed);
+            AppState state;
+            ASSERT_TRUE (state.renameSegment (0, juce::String (juce::CharPointer_UTF8 (c.typed))));
+            EXPECT_EQ (state.getSegments()[0].name, c.stored);
+
+            const auto csv = state.buildCsv();
+            const auto record = csv.fromFirstOccurrenceOf ("\n", false, false);
+            EXPECT_TRUE (record.startsWith (juce::String::fromUTF8 (c.csvField) + ",")) << record;
+            EXPECT_TRUE (state.getAllResultsText().contains (c.stored));
+        }
+
+        AppState state;
+        ASSERT_TRUE (state.renameSegment (0, longName));
+        EXPECT_EQ (state.getSegments()[0].name, longName.substring (0, maxSegmentNameLength));
+
+        // A name that tidies to nothing is refused and the old one stays.
+        for (const auto* empty : { "", "   ", "\r\n" })
+        {
+            EXPECT_FALSE (state.renameSegment (0, empty));
+            EXPECT_EQ (state.getSegments()[0].name, longName.substring (0, maxSegmentNameLength));
+        }
+
+        // New hit points are still numbered.
+        state.addSegment();
+        EXPECT_EQ (state.getSegments()[1].name, "Segment 2");
     }
 }
 }

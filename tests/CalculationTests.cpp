@@ -167,6 +167,23 @@ namespace
         }
     }
 
+    TEST (Calculate, NoteNamesFollowTheLowerNumberInEveryText)
+    {
+        // 7/8 at 120 BPM for 3.75 s: 7.5 beats, one bar and half a beat, a 16th in 8.
+        auto segment = makeSegment ({ 3.75, 120.0, 7, 8 }, CalcMode::BarsBeats, true);
+
+        EXPECT_EQ (calculate (segment).headline, "1 Bars + 0 Beats + 16th");
+        EXPECT_EQ (resultsToText ({ segment }),
+                   "--- Segment 1 ---\n"
+                   "Result: 1 Bars + 0 Beats + 16th\n"
+                   "Total Beats: 7.50\n"
+                   "Duration: 3.750 s\n"
+                   "Time Signature: 7/8");
+
+        segment.mode = CalcMode::PerfectFit;
+        EXPECT_EQ (calculate (segment).strategies[0].lines[0], "Ending bar: 0 beats + 16th");
+    }
+
     TEST (Calculate, NegativeSpanIsZeroAndUnknownRateIs24)
     {
         EXPECT_EQ (allTexts (calculate (makeSegment ({ -7.5 }, CalcMode::BarsBeats))),

@@ -1,5 +1,6 @@
 #include "session/AppState.h"
 #include "session/CsvExport.h"
+#include "session/TextDecoding.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,9 @@ namespace
             { 2.5, "2.500" },
             { 0.0, "0.000" },
             { -0.0, "0.000" },
+            { -0.000004, "0.000" }, // no '-' before a text of zeros
+            { -0.0004999, "0.000" },
+            { -0.0005001, "-0.001" },
             { 2.0 / 3.0, "0.667" },
             { 0.0005, "0.001" }, // the double lies just above the half
             { 1.0005, "1.000" }, // and this one just below
@@ -175,6 +179,16 @@ namespace
                   s.resolvedDuration = std::numeric_limits<double>::quiet_NaN();
               },
               "Segment 1,TRUE,Timecode,00:00:00:00,00:00:10:00,0.000,24,-2/8,97.251,-3,,,," },
+            { "the marker note names a note by the lower number of the time signature",
+              [] (SegmentData& s)
+              {
+                  s.musicalMode = true;
+                  s.timeSigNumerator = 7;
+                  s.timeSigDenominator = 8;
+                  s.resolvedEnd = "00:00:03:18";
+                  s.resolvedDuration = 3.75;
+              },
+              "Segment 1,TRUE,Timecode,00:00:00:00,00:00:03:18,3.750,24,7/8,120.000,8,Bars / Beats,1 Bars + 0 Beats + 16th,," },
             { "names with a comma, a double quote and a line break are quoted",
               [] (SegmentData& s)
               { s.name = "Hit, \"big\"\r\nend"; },
@@ -198,6 +212,42 @@ namespace
             EXPECT_TRUE (document.startsWith (header + "\n"));
             EXPECT_EQ (segmentRecords (document), c.expected);
         }
+    }
+
+    TEST (CsvExport, EveryByteOfANameIsWrittenWhateverTheStringHolds)
+    {
+        // C1 BE is an overlong encoding that juce::CharPointer_UTF8::isValidString accepts and
+        // JUCE reads as one character needing one byte: the quoted field lost its closing quote
+        // (found by fuzzing).
+        struct Case
+        {
+            std::string name;
+            std::string field;
+        };
+
+        const Case cases[] = {
+            { "ab\xc1\xbe,c", "\"ab\xc1\xbe,c\"" },
+            { "\xc1\xbe\xc1\xbe\"", "\"\xc1\xbe\xc1\xbe\"\"\"" },
+            { "x\xc1\xbe", "x\xc1\xbe" },
+        };
+
+        for (const auto& c : cases)
+        {
+            SegmentData segment;
+            segment.name = juce::String (juce::CharPointer_UTF8 (c.name.data()), juce::CharPointer_UTF8 (c.name.data() + c.name.size()));
+            ASSERT_EQ (std::string (segment.name.toRawUTF8()), c.name);
+
+            const auto document = buildCsv ({ segment }, "00:00:10:00", 10.0);
+            const auto expected = c.field + ",TRUE,Timecode,00:00:00:00,00:00:10:00,10.000,24,4/4,120.000,8,Bars / Beats,5 Bars + 0.00 Beats,,";
+            EXPECT_EQ (std::string (segmentRecords (document).toRawUTF8()), expected);
+        }
+
+        // A name entering the session is made well-formed first: C1 BE reads as Windows-1252.
+        const std::string raw = "ab\xc1\xbe,c";
+        SegmentData segment;
+        segment.name = makeWellFormed (juce::String (juce::CharPointer_UTF8 (raw.data()), juce::CharPointer_UTF8 (raw.data() + raw.size())));
+        EXPECT_EQ (std::string (segmentRecords (buildCsv ({ segment }, "00:00:10:00", 10.0)).toRawUTF8()),
+                   "\"ab\xc3\x81\xc2\xbe,c\",TRUE,Timecode,00:00:00:00,00:00:10:00,10.000,24,4/4,120.000,8,Bars / Beats,5 Bars + 0.00 Beats,,");
     }
 
     TEST (CsvExport, MarkerNoteFallsBackForAPerfectFitWithoutSummary)

@@ -69,6 +69,9 @@ namespace
         EXPECT_EQ (readDecimalNumber (" 120.5 "), 120.5);
         EXPECT_EQ (readDecimalNumber ("12."), 12.0);
         EXPECT_EQ (readDecimalNumber (".5"), 0.5);
+        EXPECT_EQ (readDecimalNumber ("97,5"), 97.5); // a decimal comma is the decimal point
+        EXPECT_EQ (readDecimalNumber (",25"), 0.25);
+        EXPECT_EQ (readDecimalNumber (","), 0.0);
 
         const auto huge = juce::String::repeatedString ("9", 400);
         EXPECT_EQ (readDecimalNumber (huge), std::numeric_limits<double>::max());
@@ -99,6 +102,18 @@ namespace
 
         for (const auto& c : cases)
             EXPECT_EQ (readDecimalNumber (c.text), c.expected) << "text \"" << c.text << "\"";
+    }
+    TEST (InputParsing, TypedNumbersAreHeldAtTheirLimits)
+    {
+        const auto nines = juce::String::repeatedString ("9", 400);
+
+        EXPECT_EQ (readTypedDecimal (nines, maxTypedTempoBpm), 10000.0);
+        EXPECT_EQ (readTypedDecimal ("97,5", maxTypedTempoBpm), 97.5);
+        EXPECT_EQ (readTypedDecimal (nines, maxTypedDurationSeconds), 2147483648.0 * 3600.0);
+        EXPECT_EQ (readTypedWholeNumber (nines, 1, maxTypedWholeNumber), 100000);
+        EXPECT_EQ (readTypedWholeNumber ("100000", 0, maxTypedWholeNumber), 100000);
+        EXPECT_EQ (readTypedWholeNumber ("0", 1, maxTypedWholeNumber), 1);
+        EXPECT_EQ (readTypedWholeNumber ("-5", 0, maxTypedWholeNumber), 0);
     }
 }
 }

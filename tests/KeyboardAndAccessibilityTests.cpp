@@ -329,6 +329,36 @@ namespace
         EXPECT_EQ (main.getAppState().getSelectedIndex(), 0);
         EXPECT_EQ (controls.startEditor.getText(), "00:00:02:00");
 
+        // Space unchains the selected hit point and chains it again; the row says which.
+        auto& list = dynamic_cast<SegmentListComponent&> (controls.segmentList);
+        keys.press (juce::KeyPress (juce::KeyPress::spaceKey));
+        EXPECT_FALSE (main.getAppState().getSegments()[0].chainedToTimeline);
+        EXPECT_TRUE (list.getNameForRow (0).endsWith (", standalone"));
+        keys.press (juce::KeyPress (juce::KeyPress::spaceKey));
+        EXPECT_TRUE (main.getAppState().getSegments()[0].chainedToTimeline);
+        EXPECT_TRUE (list.getNameForRow (0).endsWith (", chained to the timeline"));
+        EXPECT_EQ (main.getAppState().getSelectedIndex(), 0);
+
+        // F2 names it in place: the old name is selected, so typing replaces it; Return keeps
+        // the name and gives the focus back to the list.
+        keys.press (juce::KeyPress (juce::KeyPress::F2Key));
+        ASSERT_EQ (describe (*juce::Component::getCurrentlyFocusedComponent()), "editor:Hit point name");
+
+        for (auto character : juce::String ("1M3 door slam"))
+            keys.press (juce::KeyPress ((int) character, juce::ModifierKeys(), character));
+
+        keys.returnKey();
+        EXPECT_EQ (main.getAppState().getSegments()[0].name, "1M3 door slam");
+        ASSERT_EQ (describe (*juce::Component::getCurrentlyFocusedComponent()), "list:Segments");
+
+        // Escape leaves the name as it was.
+        keys.press (juce::KeyPress (juce::KeyPress::F2Key));
+        keys.press (juce::KeyPress ('x', juce::ModifierKeys(), 'x'));
+        keys.press (juce::KeyPress (juce::KeyPress::escapeKey));
+        EXPECT_EQ (main.getAppState().getSegments()[0].name, "1M3 door slam");
+        EXPECT_FALSE (list.isRenaming());
+        ASSERT_EQ (describe (*juce::Component::getCurrentlyFocusedComponent()), "list:Segments");
+
         // Past Remove, now that there are two segments, Tab comes round to the first control.
         keys.tab();
         keys.tab();
@@ -337,6 +367,71 @@ namespace
         EXPECT_TRUE (controls.inputModeButton.hasKeyboardFocus (false));
         keys.shiftTab();
         EXPECT_EQ (describe (*juce::Component::getCurrentlyFocusedComponent()), "button:Remove hit point");
+    }
+
+    TEST (KeyboardWalk, FieldsSelectTheirTextWhenEnteredAndTheCursorKeysStepNumbers)
+    {
+        if (! test::hasDisplay())
+            GTEST_SKIP() << "no display to put a window on";
+
+        MainComponent main;
+        MainComponentControls controls (main);
+        OnDesktop window (main);
+        Keyboard keys (main);
+
+        auto typeKeys = [&keys] (const juce::String& text)
+        {
+            for (auto character : text)
+                keys.press (juce::KeyPress ((int) character, juce::ModifierKeys(), character));
+        };
+
+        // Tab into a field selects its text: typing replaces it.
+        main.grabKeyboardFocus();
+        keys.tab();
+        ASSERT_TRUE (controls.startEditor.hasKeyboardFocus (true));
+        typeKeys ("00000300");
+        keys.tab();
+        EXPECT_EQ (controls.selected().startTimecode, "00:00:03:00");
+
+        // Duration uses both the tempo and the bars.
+        main.getAppState().updateSelectedSegment ([] (SegmentData& segment)
+                                                  { segment.mode = CalcMode::Duration; });
+        settle (main);
+
+        // So does a click, as the window system delivers it.
+        auto* peer = main.getPeer();
+        ASSERT_NE (peer, nullptr);
+        const auto centre = main.getLocalPoint (&controls.tempoEditor, controls.tempoEditor.getLocalBounds().getCentre()).toFloat();
+        const auto time = juce::Time::getMillisecondCounter();
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, centre, juce::ModifierKeys::leftButtonModifier, 0.0f, 0.0f, time);
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, centre, juce::ModifierKeys(), 0.0f, 0.0f, time + 20);
+        settle (main);
+        ASSERT_TRUE (controls.tempoEditor.hasKeyboardFocus (true));
+        EXPECT_EQ (controls.tempoEditor.getHighlightedText(), "120.000");
+
+        struct Step
+        {
+            int keyCode;
+            double tempo;
+        };
+
+        for (const auto& step : { Step { juce::KeyPress::upKey, 121.0 },
+                                  Step { juce::KeyPress::pageUpKey, 131.0 },
+                                  Step { juce::KeyPress::downKey, 130.0 },
+                                  Step { juce::KeyPress::pageDownKey, 120.0 } })
+        {
+            keys.press (juce::KeyPress (step.keyCode));
+            EXPECT_EQ (controls.selected().tempoBpm, step.tempo);
+            EXPECT_EQ (controls.tempoEditor.getText(), juce::String (step.tempo, 3));
+            EXPECT_TRUE (controls.tempoEditor.hasKeyboardFocus (true));
+        }
+
+        controls.barsEditor.grabKeyboardFocus();
+        keys.press (juce::KeyPress (juce::KeyPress::upKey));
+        keys.press (juce::KeyPress (juce::KeyPress::upKey));
+        keys.press (juce::KeyPress (juce::KeyPress::downKey));
+        EXPECT_EQ (controls.selected().bars, 9);
+        EXPECT_EQ (controls.barsEditor.getText(), "9");
     }
 
     //==============================================================================

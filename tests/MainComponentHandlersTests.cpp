@@ -189,12 +189,19 @@ namespace
         { Field::tempo, "24", ".", "120.000000", "0.000", "0.000000", Completion::returnKey },
         { Field::tempo, "24", "", "0.000000", "0.000", "0.000000", Completion::focusLoss },
         { Field::tempo, "24", "97.12345", "97.123450", "97.123", "97.123450", Completion::focusLoss },
+        { Field::tempo, "24", "97,5", "97.500000", "97.500", "97.500000", Completion::returnKey }, // a decimal comma
+        { Field::tempo, "24", "120,5", "120.500000", "120.500", "120.500000", Completion::focusLoss },
+        { Field::tempo, "24", ",", "120.000000", "0.000", "0.000000", Completion::returnKey },
         { Field::duration, "24", "12.5", "12.500000", "12.500", "12.500000", Completion::returnKey },
+        { Field::duration, "24", "2,25", "2.250000", "2.250", "2.250000", Completion::focusLoss },
         { Field::numerator, "24", "0", "1", "1", "1", Completion::returnKey },
         { Field::numerator, "24", "7", "7", "7", "7", Completion::focusLoss },
         { Field::bars, "24", "", "0", "0", "0", Completion::returnKey },
         { Field::bars, "24", "016", "16", "16", "16", Completion::focusLoss },
-        { Field::bars, "24", "99999999999", "2147483647", "2147483647", "2147483647", Completion::returnKey },
+        { Field::bars, "24", "99999999999", "100000", "100000", "100000", Completion::returnKey },
+        { Field::numerator, "24", "100001", "100000", "100000", "100000", Completion::focusLoss },
+        { Field::tempo, "24", "10000.0001", "10000.000000", "10000.000", "10000.000000", Completion::returnKey },
+        { Field::duration, "24", "7730941132800,5", "7730941132800.000000", "7730941132800.000", "7730941132800.000000", Completion::returnKey },
     };
 
     TEST (MainComponentEditing, EditorsStoreWhileTypingAndRewriteTheTextWhenTheEditIsCompleted)
@@ -244,6 +251,104 @@ namespace
             EXPECT_EQ (editor.getText(), c.completedText);
             EXPECT_EQ (storedText (controls.selected(), c.field), c.storedWhenCompleted);
         }
+    }
+
+    /** The longest run of digits in a text. */
+    int longestDigitRun (const juce::String& text)
+    {
+        int longest = 0, run = 0;
+
+        for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+        {
+            run = p.isDigit() ? run + 1 : 0;
+            longest = juce::jmax (longest, run);
+        }
+
+        return longest;
+    }
+
+    /** Every text the window shows or writes for the session: the result, the list rows, the
+        CSV document and what Copy Result puts on the clipboard.
+    */
+    juce::String everyText (MainComponent& main, MainComponentControls& controls)
+    {
+        const auto& result = controls.shownResult();
+        auto text = result.headline + "\n" + result.lines.joinIntoString ("\n") + "\n" + result.subtitle;
+
+        for (const auto& strategy : result.strategies)
+            text << "\n"
+                 << strategy.summary << "\n"
+                 << strategy.lines.joinIntoString ("\n");
+
+        auto* list = dynamic_cast<SegmentListComponent*> (&controls.segmentList);
+
+        if (list != nullptr)
+            text << "\n"
+                 << list->getNameForRow (0);
+
+        return text + "\n" + main.getAppState().buildCsv() + "\n" + main.getAppState().getAllResultsText();
+    }
+
+    TEST (MainComponentEditing, PastedExtremesAreHeldAtTheLimitsAndEveryTextStaysReadable)
+    {
+        struct Case
+        {
+            Field field;
+            juce::String pasted;
+            const char* completedText;
+        };
+
+        const auto nines = juce::String::repeatedString ("9", 400);
+
+        // Pasted one after another, so that the last rows see every input at its limit.
+        const Case cases[] = {
+            { Field::tempo, nines, "10000.000" },
+            { Field::tempo, "1" + juce::String::repeatedString ("0", 308) + ",5", "10000.000" },
+            { Field::duration, nines, "7730941132800.000" },
+            { Field::duration, nines + "," + nines, "7730941132800.000" },
+            { Field::numerator, nines, "100000" },
+            { Field::bars, nines, "100000" },
+        };
+
+        MainComponent main;
+        MainComponentControls controls (main);
+        edit (main, [] (SegmentData& s)
+              { s.durationInput = true; });
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.pasted.substring (0, 20) + "... into editor " + juce::String ((int) c.field));
+
+            edit (main, [&c] (SegmentData& s)
+                  { s.mode = c.field == Field::bars ? CalcMode::Tempo : CalcMode::BarsBeats; });
+
+            auto& editor = editorFor (controls, c.field);
+            typeOver (editor, c.pasted);
+            pressReturn (editor);
+            settle (main);
+            EXPECT_EQ (editor.getText(), c.completedText);
+
+            for (const auto mode : { CalcMode::BarsBeats, CalcMode::Tempo, CalcMode::Duration, CalcMode::PerfectFit })
+            {
+                for (const auto musical : { false, true })
+                {
+                    edit (main, [mode, musical] (SegmentData& s)
+                          {
+                              s.mode = mode;
+                              s.musicalMode = musical; });
+
+                    const auto text = everyText (main, controls);
+                    EXPECT_LE (longestDigitRun (text), 16) << text.substring (0, 2000);
+                }
+            }
+        }
+
+        // Everything at its limit at once (10,000 BPM over the longest span, 100,000 beats in a bar).
+        edit (main, [] (SegmentData& s)
+              {
+                  s.mode = CalcMode::BarsBeats;
+                  s.musicalMode = false; });
+        EXPECT_TRUE (everyText (main, controls).contains ("Total Beats: 1288490188800000.00"));
     }
 
     TEST (MainComponentEditing, TypingRecomputesTheResultAtEveryKeystrokeAndLeavesTheFocusedTextAlone)
@@ -409,7 +514,10 @@ namespace
         { "a lone point typed, up", CalcMode::BarsBeats, 120.0, 8, ".", true, 1, 0, 1.0, 8, "1.000" },
         { "typed bars, up", CalcMode::Tempo, 120.0, 8, "41", false, 1, 0, 120.0, 42, "42" },
         { "bars 0 down", CalcMode::Tempo, 120.0, 0, nullptr, false, 0, 1, 120.0, 0, "0" },
-        { "largest bars up", CalcMode::Duration, 120.0, intMax, nullptr, false, 1, 0, 120.0, intMax, "2147483647" },
+        { "largest bars up", CalcMode::Duration, 120.0, 100000, nullptr, false, 1, 0, 120.0, 100000, "100000" },
+        { "bars past the limit, up", CalcMode::Duration, 120.0, intMax, nullptr, false, 1, 0, 120.0, 100000, "100000" },
+        { "largest tempo up", CalcMode::Duration, 10000.0, 8, nullptr, true, 1, 0, 10000.0, 8, "10000.000" },
+        { "a tempo typed past the limit, down", CalcMode::Duration, 120.0, 8, "20000", true, 0, 1, 9999.0, 8, "9999.000" },
         { "dimmed bars arrows", CalcMode::BarsBeats, 120.0, 8, nullptr, false, 1, 0, 120.0, 8, "8" },
         { "dimmed tempo arrows", CalcMode::Tempo, 90.0, 8, nullptr, true, 0, 1, 90.0, 8, "90.000" },
     };
@@ -684,7 +792,96 @@ namespace
         }
     }
 
+    TEST (MainComponentEnabledStates, ADimmedDurationShowsTheSpansAndKeepsTheTypedOne)
+    {
+        MainComponent main;
+        MainComponentControls controls (main);
+
+        // Timecode input: a 12.5 s span beside a typed duration of 10 s.
+        edit (main, [] (SegmentData& s)
+              {
+                  s.startTimecode = "00:00:40:00";
+                  s.endTimecode = "00:00:52:12";
+                  s.durationSeconds = 10.0; });
+
+        expectEditorLook (controls.durationEditor, false);
+        EXPECT_TRUE (controls.durationEditor.isReadOnly());
+        EXPECT_EQ (controls.durationEditor.getText(), "12.500");
+        EXPECT_EQ (controls.durationEditor.getTooltip(), "Set by the start and end timecodes; switch to duration input to type a duration.");
+        EXPECT_EQ (controls.selected().durationSeconds, 10.0);
+
+        // Duration input: the typed duration is the one in use.
+        edit (main, [] (SegmentData& s)
+              { s.durationInput = true; });
+
+        expectEditorLook (controls.durationEditor, true);
+        EXPECT_FALSE (controls.durationEditor.isReadOnly());
+        EXPECT_EQ (controls.durationEditor.getText(), "10.000");
+        EXPECT_TRUE (controls.durationEditor.getTooltip().startsWith ("Seconds, 0 to "));
+    }
+
+    TEST (MainComponentEnabledStates, AChainedStartAfterAnotherShowsTheChainEndAndKeepsTheTypedStart)
+    {
+        MainComponent main;
+        MainComponentControls controls (main);
+
+        EXPECT_TRUE (controls.startEditor.isEnabled()) << "the first hit point types its own start";
+        EXPECT_EQ (controls.startEditor.getTooltip(), "");
+
+        // The second hit point follows the first, which ends at 00:00:10:00; its own start is 30 s.
+        main.getAppState().addSegment();
+        edit (main, [] (SegmentData& s)
+              {
+                  s.startTimecode = "00:00:30:00";
+                  s.endTimecode = "00:00:45:00"; });
+
+        expectEditorLook (controls.startEditor, false);
+        expectLabelLook (controls.startLabel, false);
+        expectEditorLook (controls.endEditor, true);
+        EXPECT_TRUE (controls.startEditor.isReadOnly());
+        EXPECT_EQ (controls.startEditor.getText(), "00:00:10:00");
+        EXPECT_EQ (controls.startEditor.getTooltip(), "Starts where the previous hit point ends; unchain it to type its own start.");
+        EXPECT_EQ (controls.selected().startTimecode, "00:00:30:00");
+
+        // Unchained, its typed start is in use again.
+        edit (main, [] (SegmentData& s)
+              { s.chainedToTimeline = false; });
+
+        expectEditorLook (controls.startEditor, true);
+        EXPECT_FALSE (controls.startEditor.isReadOnly());
+        EXPECT_EQ (controls.startEditor.getText(), "00:00:30:00");
+        EXPECT_EQ (controls.startEditor.getTooltip(), "");
+
+        // Chained after a hit point that does not count (a standalone one), it types its own start.
+        main.getAppState().setSelectedIndex (0);
+        edit (main, [] (SegmentData& s)
+              { s.chainedToTimeline = false; });
+        main.getAppState().setSelectedIndex (1);
+        edit (main, [] (SegmentData& s)
+              { s.chainedToTimeline = true; });
+
+        expectEditorLook (controls.startEditor, true);
+        EXPECT_EQ (controls.startEditor.getText(), "00:00:30:00");
+    }
+
     //==============================================================================
+    /** A duration-input hit point of the given length from 0, followed by a chained timecode
+        one that ends at 00:00:10:00; the second is selected.
+    */
+    void chainAfterDuration (AppState& state, double firstSeconds)
+    {
+        state.updateSelectedSegment ([firstSeconds] (SegmentData& s)
+                                     {
+                                         s.durationInput = true;
+                                         s.durationSeconds = firstSeconds; });
+        state.addSegment();
+        state.updateSelectedSegment ([] (SegmentData& s)
+                                     {
+                                         s.durationInput = false;
+                                         s.chainedToTimeline = true;
+                                         s.endTimecode = "00:00:10:00"; });
+    }
+
     TEST (MainComponentTimeDifference, ASpanEndingBeforeItsStartIsShownInTheWarningColour)
     {
         struct Case
@@ -724,6 +921,18 @@ namespace
               { state.addSegment(); },
               "0.000 s",
               palette::textPrimary },
+            // The chained start is 10.01 s and the end 00:00:10:00: both labels read 00:00:10:00,
+            // but the span is 0.01 s negative and does not count, so it is flagged as in the list.
+            { "chained, less than a frame negative",
+              [] (AppState& state)
+              { chainAfterDuration (state, 10.01); },
+              "-0.010 s",
+              palette::warning },
+            { "chained, a few microseconds negative",
+              [] (AppState& state)
+              { chainAfterDuration (state, 10.000004); },
+              "0.000 s",
+              palette::warning },
             { "duration input",
               [] (AppState& state)
               {
@@ -747,6 +956,8 @@ namespace
 
             EXPECT_EQ (controls.timeDifference.getText(), c.text);
             EXPECT_EQ (controls.timeDifference.findColour (juce::Label::textColourId), c.colour);
+            EXPECT_EQ (c.colour == palette::warning, hasNegativeSpan (controls.selected()))
+                << "the segment list flags the row by the same rule";
         }
     }
 
@@ -784,6 +995,27 @@ namespace
         settle (main);
         EXPECT_EQ (controls.selected().timeSigDenominator, 8);
         EXPECT_EQ (controls.denominatorCombo.getText(), "8");
+    }
+
+    TEST (MainComponentCombos, AVideoFrameRateReadsTheSpanAsEditorsCountIt)
+    {
+        MainComponent main;
+        MainComponentControls controls (main);
+
+        edit (main, [] (SegmentData& s)
+              {
+                  s.frameRateLabel = "23.976";
+                  s.startTimecode = "01:00:00:00";
+                  s.endTimecode = "01:01:00:00"; });
+        EXPECT_EQ (controls.timeDifference.getText(), "60.000 s");
+
+        // A minute of labels at 1440 frames of 1001/24000 s.
+        controls.fpsCombo.setSelectedItemIndex (indexOfRate ("23.976 NDF"), juce::sendNotificationSync);
+        settle (main);
+        EXPECT_EQ (controls.fpsCombo.getSelectedId(), 12);
+        EXPECT_EQ (controls.selected().frameRateLabel, "23.976 NDF");
+        EXPECT_EQ (controls.endEditor.getText(), "01:01:00:00");
+        EXPECT_EQ (controls.timeDifference.getText(), "60.060 s");
     }
 
     TEST (MainComponentCommands, ClearAllAndTheModeSelectorGoThroughTheSession)

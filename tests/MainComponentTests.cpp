@@ -325,8 +325,8 @@ namespace
 
         auto& fps = child<juce::ComboBox> (main, fpsCombo);
         const auto& rates = getFrameRates();
-        ASSERT_EQ (fps.getNumItems(), 11);
-        ASSERT_EQ (rates.size(), (size_t) 11);
+        ASSERT_EQ (fps.getNumItems(), 14);
+        ASSERT_EQ (rates.size(), (size_t) 14);
 
         for (int i = 0; i < fps.getNumItems(); ++i)
         {
@@ -336,6 +336,9 @@ namespace
 
         EXPECT_EQ (fps.getItemText (0), "23.976");
         EXPECT_EQ (fps.getItemText (10), "60");
+        EXPECT_EQ (fps.getItemText (11), "23.976 NDF");
+        EXPECT_EQ (fps.getItemText (13), "59.94 NDF");
+        EXPECT_EQ (fps.getTooltip(), "NDF: timecode as editors and DAWs count it; 23.976, 29.97, 59.94: wall-clock seconds + frames");
 
         auto& denominator = child<juce::ComboBox> (main, denominatorCombo);
         const juce::StringArray denominators { "1", "2", "4", "8", "16", "32" };
@@ -361,9 +364,9 @@ namespace
         const Case cases[] = {
             { startEditor, "01:02;03.04 x-5", "01:02;03045", "00:00:00:00" },
             { endEditor, "1a:2b;3", "1:2;3", "00:00:10:00" },
-            { durationEditor, "12.5:;s,7", "12.57", "0.000" },
+            { durationEditor, "12.5:;s,7", "12.5,7", "0.000" }, // a comma is a decimal point
             { numeratorEditor, "7/8.5", "785", "4" },
-            { tempoEditor, "-128.5 bpm", "128.5", "120.000" },
+            { tempoEditor, "-128,5 bpm", "128,5", "120.000" },
             { barsEditor, "+16.0", "160", "8" },
         };
 

@@ -1,4 +1,5 @@
 #include "TestHelpers.h"
+#include "UiTestSupport.h"
 
 #include "theme/Palette.h"
 #include "ui/ModeSelectorComponent.h"
@@ -76,6 +77,24 @@ namespace
             EXPECT_EQ (parts.buttons[i]->getName(), buttonTexts[i]);
             EXPECT_TRUE (parts.buttons[i]->isVisible());
             expectColours (*parts.buttons[i], i == 0);
+        }
+    }
+
+    TEST (ModeSelector, EachButtonsTooltipSaysWhatItsModeAnswers)
+    {
+        ModeSelectorComponent selector ([] (CalcMode) {});
+        const std::pair<const char*, const char*> tips[] = {
+            { "Bars / Beats", "How many bars and beats fill the span at the tempo" },
+            { "Tempo", "Which tempo fits the bars exactly into the span" },
+            { "Duration", "How long the bars last at the tempo" },
+            { "Perfect Fit", "How to fill the span with whole bars" },
+        };
+
+        for (const auto& [name, tip] : tips)
+        {
+            auto* button = test::findDescendantAs<juce::Button> (selector, name);
+            ASSERT_NE (button, nullptr) << name;
+            EXPECT_EQ (button->getTooltip(), tip);
         }
     }
 

@@ -272,6 +272,41 @@ namespace
                 << c.fraction << " at " << c.tempo << " BPM, " << c.rate;
     }
 
+    TEST (MusicalMeasures, NoteNamesFollowTheLowerNumber)
+    {
+        struct Case
+        {
+            int denominator;
+            const char* names[4]; // 0.75, 0.5, 0.25 and 0.125 beat
+        };
+
+        const Case cases[] = {
+            { 1, { "dotted half", "half", "quarter", "8th" } },
+            { 2, { "dotted quarter", "quarter", "8th", "16th" } },
+            { 4, { "dotted 8th", "8th", "16th", "32nd" } },
+            { 8, { "dotted 16th", "16th", "32nd", "64th" } },
+            { 16, { "dotted 32nd", "32nd", "64th", "128th" } },
+            { 32, { "dotted 64th", "64th", "128th", "256th" } },
+            // Outside the table: named as in 4.
+            { 0, { "dotted 8th", "8th", "16th", "32nd" } },
+            { 3, { "dotted 8th", "8th", "16th", "32nd" } },
+            { 64, { "dotted 8th", "8th", "16th", "32nd" } },
+            { -8, { "dotted 8th", "8th", "16th", "32nd" } },
+        };
+
+        const double fractions[] = { 0.75, 0.5, 0.25, 0.125 };
+
+        for (const auto& c : cases)
+            for (size_t i = 0; i < std::size (fractions); ++i)
+                EXPECT_EQ (noteValueText (fractions[i], 120.0, findFrameRate ("24"), c.denominator),
+                           "+ " + juce::String (c.names[i]))
+                    << fractions[i] << " beat in " << c.denominator;
+
+        // The search and the leftover are the same in every meter; only the name changes.
+        EXPECT_EQ (noteValueText (0.9, 120.0, findFrameRate ("24"), 8), "+ dotted 16th + 0.075s (approx 2 frames)");
+        EXPECT_EQ (noteValueText (0.1, 120.0, findFrameRate ("24"), 8), "+ 0.050s (approx 1 frame)");
+    }
+
     TEST (MusicalMeasures, BeatsAndSecondsTexts)
     {
         struct Case

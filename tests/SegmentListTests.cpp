@@ -153,6 +153,43 @@ namespace
         EXPECT_EQ (panel.state.getSelectedIndex(), 1);
     }
 
+    TEST (SegmentList, DoubleClickOnANameEditsItInPlace)
+    {
+        Panel panel;
+        panel.state.addSegment();
+        panel.state.setSelectedIndex (0);
+        panel.list.refresh();
+
+        // Away from the name nothing opens; on the second row's name the editor covers it.
+        panel.row (1).mouseDoubleClick (test::mouseEventAt (panel.row (1), { 20.0f, 50.0f }));
+        EXPECT_FALSE (panel.list.isRenaming());
+
+        panel.row (1).mouseDoubleClick (test::mouseEventAt (panel.row (1), { 30.0f, 20.0f }));
+        ASSERT_TRUE (panel.list.isRenaming());
+        EXPECT_EQ (panel.state.getSelectedIndex(), 1);
+
+        auto* editor = test::findDescendantAs<juce::TextEditor> (panel.list, "nameEditor");
+        ASSERT_NE (editor, nullptr);
+        EXPECT_TRUE (editor->isVisible());
+        EXPECT_EQ (editor->getText(), "Segment 2");
+        EXPECT_TRUE (panel.list.getLocalArea (&panel.row (1), panel.row (1).getLocalBounds()).contains (editor->getBounds().getCentre()));
+
+        // A pasted line break becomes a space; Return keeps the name.
+        editor->setText ("Door\nslam, \"take 2\"", false);
+        editor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        test::dispatchPendingMessages();
+        EXPECT_FALSE (panel.list.isRenaming());
+        EXPECT_EQ (panel.state.getSegments()[1].name, "Door slam, \"take 2\"");
+
+        // An empty name is refused.
+        panel.list.startRenaming (1);
+        editor->setText ("   ", false);
+        editor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        test::dispatchPendingMessages();
+        EXPECT_FALSE (panel.list.isRenaming());
+        EXPECT_EQ (panel.state.getSegments()[1].name, "Door slam, \"take 2\"");
+    }
+
     TEST (SegmentList, RowIsSelectedWhenTheMouseIsReleasedOnIt)
     {
         Panel panel;

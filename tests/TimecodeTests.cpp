@@ -26,7 +26,7 @@ namespace
     }
 
     //==============================================================================
-    TEST (FrameRateTable, HasTheElevenRatesInOrder)
+    TEST (FrameRateTable, HasTheFourteenRatesInOrder)
     {
         struct Row
         {
@@ -34,6 +34,7 @@ namespace
             double fps;
             bool dropFrame;
             int nominal;
+            bool countsVideoFrames = false;
         };
 
         // The frame-rate table and the nominal frame counts.
@@ -49,6 +50,9 @@ namespace
             { "59.94", 59.94, false, 60 },
             { "59.94 DF", 59.94, true, 60 },
             { "60", 60.0, false, 60 },
+            { "23.976 NDF", 24000.0 / 1001.0, false, 24, true },
+            { "29.97 NDF", 30000.0 / 1001.0, false, 30, true },
+            { "59.94 NDF", 60000.0 / 1001.0, false, 60, true },
         };
 
         const auto& rates = getFrameRates();
@@ -61,6 +65,7 @@ namespace
             EXPECT_EQ (rates[i].fps, expected[i].fps);
             EXPECT_EQ (rates[i].dropFrame, expected[i].dropFrame);
             EXPECT_EQ (nominalFrameCount (rates[i]), expected[i].nominal);
+            EXPECT_EQ (rates[i].countsVideoFrames, expected[i].countsVideoFrames);
             EXPECT_EQ (findFrameRate (expected[i].label).label, juce::String (expected[i].label));
         }
     }
@@ -346,6 +351,126 @@ namespace
                 ASSERT_LE (std::abs (back - seconds), 0.5 / realRate + 1e-9) << seconds << " @ " << r.label;
             }
         }
+    }
+
+    //==============================================================================
+    TEST (VideoFrameTimecode, LabelsAndSecondsAtTheNdfRates)
+    {
+        struct Case
+        {
+            const char* rate;
+            const char* label;
+            double seconds;
+        };
+
+        // Frame number (HH × 3600 + MM × 60 + SS) × n + FF, each frame 1001 / (n × 1000) s: an
+        // hour of labels is 3603.6 s of picture.
+        const Case cases[] = {
+            { "23.976 NDF", "00:00:00:00", 0.0 },
+            { "23.976 NDF", "00:00:00:01", 1001.0 / 24000.0 },
+            { "23.976 NDF", "00:00:01:00", 1.001 },
+            { "23.976 NDF", "00:01:00:00", 60.06 },
+            { "23.976 NDF", "00:59:59:23", 3603.6 - 1001.0 / 24000.0 },
+            { "23.976 NDF", "01:00:00:00", 3603.6 },
+            { "23.976 NDF", "01:01:00:00", 3663.66 },
+            { "23.976 NDF", "10:00:00:00", 36036.0 },
+            { "23.976 NDF", "23:59:59:23", 86486.4 - 1001.0 / 24000.0 },
+            { "23.976 NDF", "24:00:00:00", 86486.4 },
+            { "23.976 NDF", "99:59:59:23", 360360.0 - 1001.0 / 24000.0 },
+            { "23.976 NDF", "100:00:00:00", 360360.0 },
+            { "29.97 NDF", "00:00:00:29", 29.0 * 1001.0 / 30000.0 },
+            { "29.97 NDF", "00:00:01:00", 1.001 },
+            { "29.97 NDF", "00:59:59:29", 3603.6 - 1001.0 / 30000.0 },
+            { "29.97 NDF", "01:00:00:00", 3603.6 },
+            { "29.97 NDF", "24:00:00:00", 86486.4 },
+            { "29.97 NDF", "100:00:00:00", 360360.0 },
+            { "59.94 NDF", "00:00:00:59", 59.0 * 1001.0 / 60000.0 },
+            { "59.94 NDF", "00:10:00:00", 600.6 },
+            { "59.94 NDF", "00:59:59:59", 3603.6 - 1001.0 / 60000.0 },
+            { "59.94 NDF", "01:00:00:00", 3603.6 },
+            { "59.94 NDF", "23:59:59:59", 86486.4 - 1001.0 / 60000.0 },
+            { "59.94 NDF", "24:00:00:00", 86486.4 },
+            { "59.94 NDF", "100:00:00:00", 360360.0 },
+        };
+
+        for (const auto& c : cases)
+        {
+            const auto r = rate (c.rate);
+            EXPECT_DOUBLE_EQ (timecodeToSeconds (c.label, r), c.seconds) << c.label << " @ " << c.rate;
+            EXPECT_EQ (secondsToTimecode (c.seconds, r), juce::String (c.label)) << c.seconds << " @ " << c.rate;
+        }
+
+        // The editors' span of one minute of labels runs 60.060 s; the wall-clock reading 60.000 s.
+        const auto span = [] (const char* label)
+        {
+            const auto r = rate (label);
+            return timecodeToSeconds ("01:01:00:00", r) - timecodeToSeconds ("01:00:00:00", r);
+        };
+
+        EXPECT_NEAR (span ("23.976 NDF"), 60.06, 1e-9);
+        EXPECT_NEAR (span ("23.976"), 60.0, 1e-9);
+    }
+
+    TEST (VideoFrameTimecode, WritesTimesBetweenFramesAndOutOfRange)
+    {
+        struct Case
+        {
+            double seconds;
+            const char* rate;
+            const char* expected;
+        };
+
+        const Case cases[] = {
+            { 60.0, "23.976 NDF", "00:00:59:23" }, // 1438.56 frames
+            { 3600.0, "29.97 NDF", "00:59:56:12" }, // 107892.1 frames
+            { 1.4 * 1001.0 / 24000.0, "23.976 NDF", "00:00:00:01" },
+            { 1.6 * 1001.0 / 24000.0, "23.976 NDF", "00:00:00:02" },
+            { 2.5 * 1001.0 / 24000.0, "23.976 NDF", "00:00:00:02" }, // halves to even
+            { 3.5 * 1001.0 / 30000.0, "29.97 NDF", "00:00:00:04" },
+            { -5.0, "23.976 NDF", "00:00:00:00" },
+            { -inf, "29.97 NDF", "00:00:00:00" },
+            { nan, "59.94 NDF", "00:00:00:00" },
+            { inf, "23.976 NDF", "2147483647:59:59:23" },
+            { 1e300, "59.94 NDF", "2147483647:59:59:59" },
+            // Beyond 2^31 wall-clock hours, which still have labels here: 2^31 hours of labels
+            // run 1.001 times longer.
+            { 2147483648.0 * 3600.0, "29.97 NDF", "2145338309:41:25:03" },
+        };
+
+        for (const auto& c : cases)
+            EXPECT_EQ (secondsToTimecode (c.seconds, findFrameRate (c.rate)), juce::String (c.expected))
+                << c.seconds << " @ " << c.rate;
+
+        // The last labels read back to themselves.
+        for (const auto* text : { "2147483647:00:00:00", "2147483647:59:59:23" })
+        {
+            const auto r = rate ("23.976 NDF");
+            EXPECT_EQ (secondsToTimecode (timecodeToSeconds (text, r), r), juce::String (text));
+        }
+
+        EXPECT_EQ (secondsToTimecode (timecodeToSeconds ("2147483647:59:59:59", rate ("59.94 NDF")), rate ("59.94 NDF")),
+                   "2147483647:59:59:59");
+    }
+
+    TEST (VideoFrameTimecode, NormalisesByCarryingAtTheNominalCount)
+    {
+        struct Case
+        {
+            const char* text;
+            const char* rate;
+            const char* expected;
+        };
+
+        const Case cases[] = {
+            { "0:0:0:24", "23.976 NDF", "00:00:01:00" },
+            { "00:01:00;00", "29.97 NDF", "00:01:00:00" }, // ':' separators
+            { "0:0:0:30", "29.97 NDF", "00:00:01:00" },
+            { "0:99:99:99", "59.94 NDF", "01:40:40:39" },
+            { "2147483647:59:59:24", "23.976 NDF", "2147483647:59:59:23" },
+        };
+
+        for (const auto& c : cases)
+            EXPECT_EQ (normaliseTimecode (c.text, rate (c.rate)), juce::String (c.expected)) << c.text;
     }
 
     //==============================================================================

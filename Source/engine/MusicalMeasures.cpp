@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 
 namespace spanmark
 {
@@ -18,19 +19,36 @@ namespace
     */
     constexpr double wholeTolerance = 0.000001;
 
-    struct NoteValue
+    /** The note values a fraction of a beat is matched against, in search order. */
+    constexpr double noteValues[] = { 0.75, 0.5, 0.25, 0.125 };
+
+    /** The names of the note values, in the order of noteValues, for one lower number of the
+        time signature: v beats of a 1/D note last v × 4 / D quarter notes.
+    */
+    struct NoteNames
     {
-        double value;
-        const char* name;
+        int denominator;
+        const char* names[std::size (noteValues)];
     };
 
-    // In search order.
-    constexpr NoteValue noteValues[] = {
-        { 0.75, "dotted 8th" },
-        { 0.5, "8th" },
-        { 0.25, "16th" },
-        { 0.125, "32nd" },
+    constexpr NoteNames noteNameTable[] = {
+        { 1, { "dotted half", "half", "quarter", "8th" } },
+        { 2, { "dotted quarter", "quarter", "8th", "16th" } },
+        { 4, { "dotted 8th", "8th", "16th", "32nd" } },
+        { 8, { "dotted 16th", "16th", "32nd", "64th" } },
+        { 16, { "dotted 32nd", "32nd", "64th", "128th" } },
+        { 32, { "dotted 64th", "64th", "128th", "256th" } },
     };
+
+    /** The names for a denominator; one outside the table is named as in 4. */
+    const NoteNames& noteNamesFor (int denominator) noexcept
+    {
+        for (const auto& row : noteNameTable)
+            if (row.denominator == denominator)
+                return row;
+
+        return noteNameTable[2];
+    }
 
     double beatsInSpan (const SpanInputs& in) noexcept
     {
@@ -52,23 +70,24 @@ namespace
 //==============================================================================
 namespace detail
 {
-    bool appendNoteValue (TextBuilder& text, double fraction, double tempo, const FrameRate& rate, bool blankBefore)
+    bool appendNoteValue (TextBuilder& text, double fraction, double tempo, const FrameRate& rate, int timeSigDenominator, bool blankBefore)
     {
         if (! (fraction >= 0.001))
             return false;
 
-        const NoteValue* note = nullptr;
+        const char* note = nullptr;
+        auto noteValue = 0.0;
 
-        for (const auto& row : noteValues)
+        for (size_t i = 0; i < std::size (noteValues); ++i)
         {
-            if (row.value <= fraction)
+            if (noteValues[i] <= fraction)
             {
-                note = &row;
+                note = noteNamesFor (timeSigDenominator).names[i];
+                noteValue = noteValues[i];
                 break;
             }
         }
 
-        const auto noteValue = note != nullptr ? note->value : 0.0;
         tempo = finiteOrZero (tempo);
         const auto leftover = tempo != 0.0 ? (fraction - noteValue) * 60.0 / tempo : 0.0;
         const auto hasLeftover = leftover > 0.001;
@@ -80,7 +99,7 @@ namespace detail
             text.add (' ');
 
         if (note != nullptr)
-            text.add ("+ ").add (note->name);
+            text.add ("+ ").add (note);
 
         if (hasLeftover)
         {
@@ -149,7 +168,7 @@ ModeText calculateBarsBeats (const SegmentData& segment)
     if (segment.musicalMode)
     {
         text.add (split.bars).add (" Bars + ").add (split.wholeBeats).add (split.wholeBeats == 1 ? " Beat" : " Beats");
-        detail::appendNoteValue (text, split.fraction, in.tempo, findFrameRate (segment.frameRateLabel), true);
+        detail::appendNoteValue (text, split.fraction, in.tempo, findFrameRate (segment.frameRateLabel), segment.timeSigDenominator, true);
     }
     else
     {
@@ -245,10 +264,10 @@ ModeText calculateDuration (const SegmentData& segment)
 }
 
 //==============================================================================
-juce::String noteValueText (double fraction, double tempo, const FrameRate& rate)
+juce::String noteValueText (double fraction, double tempo, const FrameRate& rate, int timeSigDenominator)
 {
     TextBuilder text;
-    detail::appendNoteValue (text, fraction, tempo, rate, false);
+    detail::appendNoteValue (text, fraction, tempo, rate, timeSigDenominator, false);
     return text.toString();
 }
 

@@ -65,8 +65,12 @@ ModeText calculateDuration (const SegmentData& segment);
 /** A fraction of a beat as a note value plus a small remainder in seconds and frames,
     such as "+ 8th + 0.050s (approx 1 frame)"; empty below a thousandth of a beat (and for NaN).
     Frames are counted at the rate's fps (29.97 for "29.97 DF").
+
+    The note is named by its real length in the time signature's lower number: half a beat is
+    an "8th" in 4, a "16th" in 8 and a "quarter" in 2 (v beats of a 1/D note are v × 4 / D
+    quarter notes). Lower numbers other than 1, 2, 4, 8, 16 and 32 are named as in 4.
 */
-juce::String noteValueText (double fraction, double tempo, const FrameRate& rate);
+juce::String noteValueText (double fraction, double tempo, const FrameRate& rate, int timeSigDenominator = 4);
 
 /** "1 beat", "3 beats" or "2.500 beats"; negative values (and NaN) count as 0. */
 juce::String beatsText (double beats);

@@ -100,7 +100,7 @@ PerfectFitAnswer calculatePerfectFit (const SegmentData& segment)
         {
             const auto split = musicalSplit (beats, in.beatsPerBar);
             text.add (split.wholeBeats).add (split.wholeBeats == 1 ? " beat" : " beats");
-            detail::appendNoteValue (text, split.fraction, in.tempo, findFrameRate (segment.frameRateLabel), true);
+            detail::appendNoteValue (text, split.fraction, in.tempo, findFrameRate (segment.frameRateLabel), segment.timeSigDenominator, true);
         }
         else
         {

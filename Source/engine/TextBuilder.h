@@ -102,7 +102,7 @@ namespace spanmark::detail
 /** noteValueText, appended; when the text is not empty and blankBefore is set, a blank first.
     Returns whether anything was appended.
 */
-bool appendNoteValue (TextBuilder& text, double fraction, double tempo, const FrameRate& rate, bool blankBefore);
+bool appendNoteValue (TextBuilder& text, double fraction, double tempo, const FrameRate& rate, int timeSigDenominator, bool blankBefore);
 
 /** beatsText, appended. */
 void appendBeats (TextBuilder& text, double beats);

@@ -140,6 +140,15 @@ namespace
         if (! (seconds > 0.0)) // negative, zero or NaN
             return {};
 
+        if (rate.countsVideoFrames && ! rate.dropFrame)
+        {
+            // Video-frame labels run 1.001 times slower than wall-clock ones, so the last label
+            // lies beyond saturationSeconds; twice that still gives a frame count that fits in
+            // 64 bits, and splitLabelCount saturates it.
+            const auto clamped = std::min (seconds, 2.0 * saturationSeconds);
+            return splitLabelCount (saturatingInt64 (roundHalfEven (dropFrameRealRate (nominal) * clamped)), nominal);
+        }
+
         seconds = std::min (seconds, saturationSeconds);
 
         if (rate.dropFrame)
@@ -199,6 +208,9 @@ const std::vector<FrameRate>& getFrameRates()
         { "59.94", 59.94, false },
         { "59.94 DF", 59.94, true },
         { "60", 60.0, false },
+        { "23.976 NDF", 24000.0 / 1001.0, false, true },
+        { "29.97 NDF", 30000.0 / 1001.0, false, true },
+        { "59.94 NDF", 60000.0 / 1001.0, false, true },
     };
 
     return rates;
@@ -318,6 +330,15 @@ double timecodeToSeconds (const juce::String& text, const FrameRate& rate)
         const auto nominal = nominalFrameCount (rate);
         const auto k = static_cast<std::int64_t> (dropFrameSkip (nominal));
         const auto frameNumber = totalSeconds * nominal + fields.frames - (totalMinutes - totalMinutes / 10) * k;
+
+        return static_cast<double> (frameNumber) / dropFrameRealRate (nominal);
+    }
+
+    if (rate.countsVideoFrames)
+    {
+        // The drop-frame rule with nothing skipped: a frame number of 1001 / (n × 1000) s each.
+        const auto nominal = nominalFrameCount (rate);
+        const auto frameNumber = totalSeconds * nominal + fields.frames;
 
         return static_cast<double> (frameNumber) / dropFrameRealRate (nominal);
     }

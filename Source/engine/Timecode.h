@@ -25,8 +25,17 @@ namespace spanmark
 struct FrameRate
 {
     juce::String label; /**< The text shown to the user and stored in a segment. */
-    double fps = 24.0; /**< Frames per second for non-drop conversions. */
+    double fps = 24.0; /**< Frames per second of the picture, for wall-clock conversions and frame counts. */
     bool dropFrame = false; /**< SMPTE drop-frame numbering, ';' before the frame field. */
+
+    /** The label counts video frames, as editors and DAWs count non-drop timecode at 23.976,
+        29.97 and 59.94: HH:MM:SS:FF is frame number (HH × 3600 + MM × 60 + SS) × n + FF, with
+        n the nominal frame count, and each frame lasts 1001 / (n × 1000) s. So an hour of labels
+        runs 3603.6 s of picture. When false (and not drop-frame), HH:MM:SS are wall-clock
+        seconds and only FF counts frames of 1 / fps s. A drop-frame rate counts video frames
+        anyway, by its own numbering; this flag only matters when dropFrame is false.
+    */
+    bool countsVideoFrames = false;
 };
 
 /** The four fields of a timecode label. Parsed fields are never negative. */
@@ -39,8 +48,9 @@ struct TimecodeFields
 };
 
 //==============================================================================
-/** The eleven frame rates, "23.976" to "60", in the order of the frame-rate chooser.
-    Built once on first use (thread-safe), read-only afterwards.
+/** The fourteen frame rates in the order of the frame-rate chooser: the eleven wall-clock and
+    drop-frame rates "23.976" to "60", then "23.976 NDF", "29.97 NDF" and "59.94 NDF", whose
+    labels count video frames. Built once on first use (thread-safe), read-only afterwards.
 */
 const std::vector<FrameRate>& getFrameRates();
 
@@ -67,7 +77,8 @@ TimecodeFields parseTimecodeFields (const juce::String& text);
 
     Non-drop: (totalSeconds × fps + frames) / fps. Drop-frame (SMPTE): the frame number with
     2 (at 30) or 4 (otherwise) numbers skipped at each minute but every tenth, divided by
-    n × 1000 / 1001 (real arithmetic). Fields are taken at face value (00:00:75:40 is fine).
+    n × 1000 / 1001 (real arithmetic). Video-frame counting ("23.976 NDF" and the like): the
+    same with nothing skipped. Fields are taken at face value (00:00:75:40 is fine).
 */
 double timecodeToSeconds (const juce::String& text, const FrameRate& rate);
 
@@ -84,6 +95,8 @@ juce::String formatTimecodeFields (const TimecodeFields& fields, bool dropFrame)
       nominal count reads back to itself through timecodeToSeconds.
     - Drop-frame: the frame count n × 1000 / 1001 × seconds, rounded (halves to even), numbered
       with the SMPTE drop-frame skips; the exact inverse of timecodeToSeconds.
+    - Video-frame counting ("23.976 NDF" and the like): the frame count n × 1000 / 1001 × seconds,
+      rounded (halves to even), split at n; every label reads back to itself.
 
     Times beyond the last label (2147483647 hours) and +infinity give that last label; NaN gives
     all-zero fields.

@@ -1,8 +1,11 @@
 #include "AppState.h"
+#include "TextDecoding.h"
 
 #include "CsvExport.h"
+#include "InputParsing.h"
 #include "engine/Timecode.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace spanmark
@@ -10,13 +13,9 @@ namespace spanmark
 
 namespace
 {
-    /** The longest typed duration taken at face value: 2^31 hours, where timecode labels stop
-        growing. A longer (or infinite) duration saturates here, which keeps every start, end
-        and total finite however many segments are chained.
+    /** A typed duration as the timeline uses it: not a number or negative counts as 0, and a
+        longer one than a user can type (infinity too) as the longest.
     */
-    constexpr double maxTypedDurationSeconds = 2147483648.0 * 3600.0;
-
-    /** A typed duration as the timeline uses it: not a number or negative counts as 0. */
     double usableDuration (double typed) noexcept
     {
         if (! (typed > 0.0))
@@ -32,10 +31,14 @@ namespace
 }
 
 //==============================================================================
+bool hasNegativeSpan (const SegmentData& segment)
+{
+    return ! segment.durationInput && segment.resolvedDuration < 0.0;
+}
+
 bool countsInTimeline (const SegmentData& segment)
 {
-    const auto negativeSpan = ! segment.durationInput && segment.resolvedDuration < 0.0;
-    return segment.chainedToTimeline && ! negativeSpan;
+    return segment.chainedToTimeline && ! hasNegativeSpan (segment);
 }
 
 //==============================================================================
@@ -139,9 +142,33 @@ void AppState::updateSegment (int index, const std::function<void (SegmentData&)
     sendChangeMessage();
 }
 
+bool AppState::renameSegment (int index, const juce::String& newName)
+{
+    const auto name = tidySegmentName (newName);
+
+    if (name.isEmpty() || index < 0 || index >= static_cast<int> (segments.size()))
+        return false;
+
+    updateSegment (index, [&name] (SegmentData& segment)
+                   { segment.name = name; });
+    return true;
+}
+
 void AppState::updateSelectedSegment (const std::function<void (SegmentData&)>& edit)
 {
     updateSegment (clampIndex (selectedIndex, segments.size()), edit);
+}
+
+bool AppState::startsAtChainEnd (int index) const
+{
+    if (! juce::isPositiveAndBelow (index, static_cast<int> (segments.size())))
+        return false;
+
+    const auto segment = segments.begin() + index;
+
+    // The same test recalculateTimeline makes: a chain is active once a segment counts.
+    return segment->chainedToTimeline && std::any_of (segments.begin(), segment, [] (const SegmentData& s)
+                                                      { return countsInTimeline (s); });
 }
 
 void AppState::recalculateTimeline()
@@ -212,6 +239,16 @@ juce::String AppState::buildCsv() const
 TempoMapMidi AppState::buildTempoMapMidi() const
 {
     return spanmark::buildTempoMapMidi (segments);
+}
+
+juce::String tidySegmentName (const juce::String& name)
+{
+    auto tidy = makeWellFormed (name).replace ("\r\n", " ").replaceCharacters ("\r\n\t", "   ").trim();
+
+    if (tidy.length() > maxSegmentNameLength)
+        tidy = tidy.substring (0, maxSegmentNameLength).trimEnd();
+
+    return tidy;
 }
 
 } // namespace spanmark

@@ -59,8 +59,19 @@ public:
     */
     void updateSegment (int index, const std::function<void (SegmentData&)>& edit);
 
+    /** Renames the segment at index with tidySegmentName (newName). A name that is empty once
+        tidied is refused: nothing changes and false is returned, as for an index outside the list.
+    */
+    bool renameSegment (int index, const juce::String& newName);
+
     /** Applies an edit to the selected segment. */
     void updateSelectedSegment (const std::function<void (SegmentData&)>& edit);
+
+    /** Whether the segment at index starts where the chain before it ends, so that its typed
+        start is not used: it is chained, and a segment before it counts in the timeline.
+        False for an index outside the list.
+    */
+    bool startsAtChainEnd (int index) const;
 
     /** Resolves every segment's start, end and duration along the chain, and the total. */
     void recalculateTimeline();
@@ -94,7 +105,21 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AppState)
 };
 
-/** Whether a segment counts in the timeline: chained, and not a negative timecode span. */
+/** The longest name a segment takes, in characters. */
+inline constexpr int maxSegmentNameLength = 200;
+
+/** A name as the session stores it: well-formed UTF-8, every line break (CR LF, CR or LF) and tab
+    as one space, blanks trimmed at both ends, cut to maxSegmentNameLength characters.
+*/
+juce::String tidySegmentName (const juce::String& name);
+
+/** Whether a segment's span is negative: timecode input, and its end lies before its resolved
+    start (resolvedDuration < 0, however little). Such a span never counts in the timeline; the
+    segment list and the time-difference read-out show it in the warning colour.
+*/
+bool hasNegativeSpan (const SegmentData& segment);
+
+/** Whether a segment counts in the timeline: chained, and not a negative span. */
 bool countsInTimeline (const SegmentData& segment);
 
 } // namespace spanmark

@@ -2,9 +2,10 @@
 
 #include "AppState.h"
 #include "AtomicFile.h"
+#include "engine/NumberText.h"
 
 #include <charconv>
-#include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace spanmark
@@ -15,9 +16,6 @@ namespace
     constexpr const char* headerRecord = "segment_name,timeline_included,mode,start_timecode,end_timecode,"
                                          "duration_seconds,fps,time_signature,tempo_bpm,bars,result_type,"
                                          "marker_note,timeline_total_timecode,timeline_total_seconds";
-
-    /** Room for any finite double with three decimals: sign, 309 digits, point, decimals. */
-    constexpr size_t maxFixedNumberLength = 320;
 
     constexpr size_t needsQuoting = std::numeric_limits<size_t>::max();
 
@@ -37,24 +35,12 @@ namespace
         return static_cast<size_t> (c - start);
     }
 
-    /** Writes a number with three decimals into a buffer and returns its length. */
-    size_t writeNumber (char (&text)[maxFixedNumberLength], double value) noexcept
+    /** Writes a number with three decimals into a buffer and returns its length. writeFixed
+        never writes "nan" or "inf", and writes no '-' before a text of zeros ("-0.000").
+    */
+    size_t writeNumber (char (&text)[maxFixedChars], double value) noexcept
     {
-        // Nothing the program shows may read "nan" or "inf": a value that is not a number counts
-        // as 0 and an infinite one saturates at the largest finite double.
-        if (std::isnan (value))
-            value = 0.0;
-
-        value = juce::jlimit (std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max(), value);
-
-        // A negative zero would otherwise be written "-0.000".
-        if (value == 0.0)
-            value = 0.0;
-
-        // std::to_chars writes the correctly rounded fixed notation with a '.', whatever the
-        // locale, for every finite double (juce::String (double, 3) cuts very large ones short).
-        const auto end = std::to_chars (text, text + maxFixedNumberLength, value, std::chars_format::fixed, 3).ptr;
-        return static_cast<size_t> (end - text);
+        return static_cast<size_t> (writeFixed (text, value, 3) - text);
     }
 
     /** Builds the document record by record; fields are written straight into one buffer. */
@@ -79,7 +65,7 @@ namespace
             const auto length = plainLength (field);
 
             if (length == needsQuoting)
-                out << escapeCsvField (field);
+                writeBytes (escapeCsvField (field));
             else
                 out.write (field.toRawUTF8(), length);
         }
@@ -94,7 +80,7 @@ namespace
         void number (double value)
         {
             separate();
-            char buffer[maxFixedNumberLength];
+            char buffer[maxFixedChars];
             out.write (buffer, writeNumber (buffer, value));
         }
 
@@ -122,6 +108,17 @@ namespace
         juce::String toString() const { return out.toUTF8(); }
 
     private:
+        /** Writes every byte the text holds. operator<< would write getNumBytesAsUTF8 bytes,
+            which counts what the characters re-encoded take: for a malformed sequence that
+            JUCE reads as one character (an overlong C1 BE) that is fewer than the text holds,
+            and the field's last bytes (its closing quote) were lost.
+        */
+        void writeBytes (const juce::String& text)
+        {
+            const auto* bytes = text.toRawUTF8();
+            out.write (bytes, std::strlen (bytes));
+        }
+
         void separate()
         {
             if (! firstField)
@@ -178,7 +175,7 @@ juce::String escapeCsvField (const juce::String& text)
 
 juce::String csvNumber (double value)
 {
-    char text[maxFixedNumberLength];
+    char text[maxFixedChars];
     return juce::String (text, writeNumber (text, value));
 }
 

@@ -15,7 +15,8 @@ juce::String escapeCsvField (const juce::String& text);
 
 /** A number with exactly three decimals, correctly rounded and independent of the locale:
     10 becomes 10.000. A value that is not a number is written as 0.000, and an infinite one as
-    the largest finite double, so no text ever reads "nan" or "inf".
+    the largest finite double, so no text ever reads "nan" or "inf". A '-' is written only before
+    a non-zero digit: -0.0001 becomes 0.000, as in every other number text (formatFixed).
 */
 juce::String csvNumber (double value);
 

@@ -86,7 +86,7 @@ int readWholeNumber (const juce::String& text)
 
 double readDecimalNumber (const juce::String& text)
 {
-    const auto trimmed = text.trim();
+    const auto trimmed = text.trim().replaceCharacter (',', '.');
 
     if (trimmed.isEmpty())
         return 0.0;
@@ -100,6 +100,16 @@ double readDecimalNumber (const juce::String& text)
         return value > 0 ? std::numeric_limits<double>::max() : std::numeric_limits<double>::lowest();
 
     return value;
+}
+
+double readTypedDecimal (const juce::String& text, double maximum)
+{
+    return juce::jmin (readDecimalNumber (text), maximum);
+}
+
+int readTypedWholeNumber (const juce::String& text, int minimum, int maximum)
+{
+    return juce::jlimit (minimum, maximum, readWholeNumber (text));
 }
 
 } // namespace spanmark

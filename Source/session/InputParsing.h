@@ -5,6 +5,18 @@
 namespace spanmark
 {
 
+/** The largest tempo a user can type or step to, in BPM. */
+inline constexpr double maxTypedTempoBpm = 10000.0;
+
+/** The longest duration a user can type: 2^31 hours, whose label is the engine's last label
+    (2147483647:59:59 and the last frame). The timeline also holds a longer duration here, which
+    keeps every start, end and total finite however many segments are chained.
+*/
+inline constexpr double maxTypedDurationSeconds = 2147483648.0 * 3600.0;
+
+/** The most bars, and beats in a bar, a user can type or step to. */
+inline constexpr int maxTypedWholeNumber = 100000;
+
 /** Reads a whole number the way the number editors do: the text trimmed at both ends, then
     atoi's rule (an optional sign and the leading digits; 0 when there are none). Unlike atoi it
     never overflows: values beyond the int range saturate at INT_MIN or INT_MAX.
@@ -12,9 +24,19 @@ namespace spanmark
 int readWholeNumber (const juce::String& text);
 
 /** Reads a decimal number the way the decimal editors do: the trimmed text, 0 when empty, else
-    juce::String::getDoubleValue. A digit string too long for a double saturates at the largest
-    finite double instead of reading as infinity, so the value can always be written back as text.
+    juce::String::getDoubleValue. A ',' reads as the decimal point, so "97,5" is 97.5 (a
+    composer whose system writes decimal commas types one). A digit string too long for a double
+    saturates at the largest finite double instead of reading as infinity, so the value can
+    always be written back as text.
 */
 double readDecimalNumber (const juce::String& text);
+
+/** What a decimal editor stores from its text: readDecimalNumber, at most maximum. */
+double readTypedDecimal (const juce::String& text, double maximum);
+
+/** What a whole-number editor stores from its text: readWholeNumber, clamped to minimum and
+    maximum.
+*/
+int readTypedWholeNumber (const juce::String& text, int minimum, int maximum);
 
 } // namespace spanmark

@@ -250,9 +250,9 @@ MainComponent::MainComponent()
     const EditorSetup editorSetups[] = {
         { startEditor, "0123456789:;", "00:00:00:00", 22.0f, 10 },
         { endEditor, "0123456789:;", "00:00:10:00", 22.0f, 10 },
-        { durationEditor, "0123456789.", "0.000", 21.0f, 10 },
+        { durationEditor, "0123456789.,", "0.000", 21.0f, 10 },
         { numeratorEditor, "0123456789", "4", 19.0f, 10 },
-        { tempoEditor, "0123456789.", "120.000", 21.0f, 32 },
+        { tempoEditor, "0123456789.,", "120.000", 21.0f, 32 },
         { barsEditor, "0123456789", "8", 19.0f, 32 },
     };
 
@@ -288,6 +288,8 @@ MainComponent::MainComponent()
 
     for (const auto& rate : getFrameRates())
         fpsCombo.addItem (rate.label, fpsCombo.getNumItems() + 1);
+
+    fpsCombo.setTooltip ("NDF: timecode as editors and DAWs count it; 23.976, 29.97, 59.94: wall-clock seconds + frames");
 
     int denominatorId = 0;
 
@@ -360,7 +362,8 @@ void MainComponent::styleInputEditor (juce::TextEditor& editor, const juce::Stri
     editor.setColour (juce::TextEditor::highlightedTextColourId, palette::textPrimary);
     editor.setJustification (juce::Justification::centred);
     editor.setInputRestrictions (0, allowedCharacters);
-    editor.setSelectAllWhenFocused (false);
+    // A click or Tab into a field selects its whole text, so typing replaces it.
+    editor.setSelectAllWhenFocused (true);
 }
 
 void MainComponent::styleStepButton (juce::ArrowButton& button)

@@ -6,6 +6,7 @@
 #include "ui/ModeSelectorComponent.h"
 #include "ui/ResultBoxComponent.h"
 #include "ui/SegmentListComponent.h"
+#include "ui/StepperTextEditor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -71,11 +72,11 @@ private:
     // Control behaviour (MainComponentHandlers.cpp).
     void installCallbacks();
     void bindTimecodeEditor (juce::TextEditor& editor, juce::String SegmentData::*field);
-    void bindDecimalEditor (juce::TextEditor& editor, double SegmentData::*field);
-    void bindIntegerEditor (juce::TextEditor& editor, int SegmentData::*field, int minimum);
+    void bindDecimalEditor (juce::TextEditor& editor, double SegmentData::*field, double maximum);
+    void bindIntegerEditor (juce::TextEditor& editor, int SegmentData::*field, int minimum, int maximum);
     void commitTimecodeEditor (juce::TextEditor& editor, juce::String SegmentData::*field);
-    void commitDecimalEditor (juce::TextEditor& editor, double SegmentData::*field);
-    void commitIntegerEditor (juce::TextEditor& editor, int SegmentData::*field, int minimum);
+    void commitDecimalEditor (juce::TextEditor& editor, double SegmentData::*field, double maximum);
+    void commitIntegerEditor (juce::TextEditor& editor, int SegmentData::*field, int minimum, int maximum);
     void stepTempo (double delta);
     void stepBars (int delta);
     void toggleDurationInput();
@@ -153,8 +154,8 @@ private:
     juce::Label barsLabel;
     juce::TextEditor numeratorEditor;
     juce::ComboBox denominatorCombo;
-    juce::TextEditor tempoEditor;
-    juce::TextEditor barsEditor;
+    StepperTextEditor tempoEditor;
+    StepperTextEditor barsEditor;
 
     // Direction 0.75 points up, 0.25 down.
     juce::ArrowButton tempoUpButton { "Tempo Up", 0.75f, theme::palette::textSecondary.brighter (0.18f) };

@@ -47,9 +47,10 @@ void MainComponent::setUpKeyboardAndAccessibility()
     resultViewport.setHasFocusOutline (true);
 
     // The two switch buttons have no fixed title: their text, which says what is in use, is
-    // their name. Editors, buttons and combo boxes read out their tooltip as help (and they
-    // have none), so what a user needs to know goes into the description. A combo box in
-    // JUCE 7 reads out its text as its title, so its description starts with its name.
+    // their name. Editors, buttons and combo boxes read out their tooltip as help (only the
+    // number editors and the frame-rate chooser have one), so what a user needs to know goes into
+    // the description. A combo box in JUCE 7 reads out its text as its title, so its description
+    // starts with its name.
     const AccessibleNaming namings[] = {
         { inputModeButton, "", "Switches the selected hit point between start and end timecodes and a start timecode with a duration in seconds" },
         { startEditor, "Start timecode", "Hours:minutes:seconds:frames at the chosen frame rate; Return or leaving the field applies it" },

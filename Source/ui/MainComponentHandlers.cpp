@@ -9,7 +9,6 @@
 #include "ui/UserManual.h"
 
 #include <initializer_list>
-#include <limits>
 
 namespace spanmark
 {
@@ -21,6 +20,14 @@ namespace
     {
         editor.setEnabled (enabled);
         editor.setAlpha (enabled ? 1.0f : 0.45f);
+    }
+
+    /** A dimmed editor shows the value in use, read-only, and its tooltip says why. */
+    void setEditorUseLook (juce::TextEditor& editor, bool inUse, const juce::String& tooltipInUse, const juce::String& tooltipDimmed)
+    {
+        setEditorEnabledLook (editor, inUse);
+        editor.setReadOnly (! inUse);
+        editor.setTooltip (inUse ? tooltipInUse : tooltipDimmed);
     }
 
     void setStepButtonEnabledLook (juce::Component& button, bool enabled)
@@ -52,6 +59,15 @@ namespace
         button.setColour (juce::TextButton::textColourOffId, on ? palette::textPrimary : offTextColour);
         button.setColour (juce::TextButton::textColourOnId, palette::textPrimary);
     }
+
+    /** The editors' tooltips, which give the limits of what can be typed. */
+    constexpr auto tempoTooltip = "Beats per minute, 0 to 10,000; a comma works as the decimal point";
+    constexpr auto durationTooltip = "Seconds, 0 to 7,730,941,132,800 (2,147,483,648 hours, the last timecode); "
+                                     "a comma works as the decimal point";
+    constexpr auto durationDimmedTooltip = "Set by the start and end timecodes; switch to duration input to type a duration.";
+    constexpr auto chainedStartTooltip = "Starts where the previous hit point ends; unchain it to type its own start.";
+    constexpr auto numeratorTooltip = "Beats in a bar, 1 to 100,000";
+    constexpr auto barsTooltip = "Number of bars, 0 to 100,000";
 
     /** Decimal values are shown and written back with three decimals. */
     juce::String decimalText (double value)
@@ -97,10 +113,15 @@ void MainComponent::installCallbacks()
 
     bindTimecodeEditor (startEditor, &SegmentData::startTimecode);
     bindTimecodeEditor (endEditor, &SegmentData::endTimecode);
-    bindDecimalEditor (durationEditor, &SegmentData::durationSeconds);
-    bindDecimalEditor (tempoEditor, &SegmentData::tempoBpm);
-    bindIntegerEditor (numeratorEditor, &SegmentData::timeSigNumerator, 1);
-    bindIntegerEditor (barsEditor, &SegmentData::bars, 0);
+    bindDecimalEditor (durationEditor, &SegmentData::durationSeconds, maxTypedDurationSeconds);
+    bindDecimalEditor (tempoEditor, &SegmentData::tempoBpm, maxTypedTempoBpm);
+    bindIntegerEditor (numeratorEditor, &SegmentData::timeSigNumerator, 1, maxTypedWholeNumber);
+    bindIntegerEditor (barsEditor, &SegmentData::bars, 0, maxTypedWholeNumber);
+
+    // The limits of the typed numbers (the duration's and the start's follow their use).
+    tempoEditor.setTooltip (tempoTooltip);
+    numeratorEditor.setTooltip (numeratorTooltip);
+    barsEditor.setTooltip (barsTooltip);
 
     tempoUpButton.onClick = [this]
     { stepTempo (1.0); };
@@ -110,6 +131,13 @@ void MainComponent::installCallbacks()
     { stepBars (1); };
     barsDownButton.onClick = [this]
     { stepBars (-1); };
+
+    // The cursor keys step as the arrows do; Page Up and Page Down take ten tempo steps.
+    tempoEditor.pageSteps = 10;
+    tempoEditor.onStep = [this] (int steps)
+    { stepTempo (steps); };
+    barsEditor.onStep = [this] (int steps)
+    { stepBars (steps); };
 
     musicalModeButton.onClick = [this]
     { toggleMusicalMode(); };
@@ -176,47 +204,47 @@ void MainComponent::bindTimecodeEditor (juce::TextEditor& editor, juce::String S
     editor.onFocusLost = editor.onReturnKey;
 }
 
-void MainComponent::bindDecimalEditor (juce::TextEditor& editor, double SegmentData::*field)
+void MainComponent::bindDecimalEditor (juce::TextEditor& editor, double SegmentData::*field, double maximum)
 {
-    editor.onTextChange = [this, &editor, field]
+    editor.onTextChange = [this, &editor, field, maximum]
     {
         if (updatingFromState || ! editorsShowASegment())
             return;
 
         const auto text = editor.getText().trim();
 
-        // A lone "." is the start of a number, not a 0.
-        if (text == ".")
+        // A lone decimal point (or comma) is the start of a number, not a 0.
+        if (text == "." || text == ",")
             return;
 
-        updateShownSegment ([field, value = readDecimalNumber (text)] (SegmentData& segment)
+        updateShownSegment ([field, value = readTypedDecimal (text, maximum)] (SegmentData& segment)
                             { segment.*field = value; });
     };
 
-    editor.onReturnKey = [this, &editor, field]
+    editor.onReturnKey = [this, &editor, field, maximum]
     {
         if (! updatingFromState && editorsShowASegment())
-            commitDecimalEditor (editor, field);
+            commitDecimalEditor (editor, field, maximum);
     };
 
     editor.onFocusLost = editor.onReturnKey;
 }
 
-void MainComponent::bindIntegerEditor (juce::TextEditor& editor, int SegmentData::*field, int minimum)
+void MainComponent::bindIntegerEditor (juce::TextEditor& editor, int SegmentData::*field, int minimum, int maximum)
 {
-    editor.onTextChange = [this, &editor, field, minimum]
+    editor.onTextChange = [this, &editor, field, minimum, maximum]
     {
         if (updatingFromState || ! editorsShowASegment())
             return;
 
-        updateShownSegment ([field, value = juce::jmax (minimum, readWholeNumber (editor.getText()))] (SegmentData& segment)
+        updateShownSegment ([field, value = readTypedWholeNumber (editor.getText(), minimum, maximum)] (SegmentData& segment)
                             { segment.*field = value; });
     };
 
-    editor.onReturnKey = [this, &editor, field, minimum]
+    editor.onReturnKey = [this, &editor, field, minimum, maximum]
     {
         if (! updatingFromState && editorsShowASegment())
-            commitIntegerEditor (editor, field, minimum);
+            commitIntegerEditor (editor, field, minimum, maximum);
     };
 
     editor.onFocusLost = editor.onReturnKey;
@@ -232,18 +260,18 @@ void MainComponent::commitTimecodeEditor (juce::TextEditor& editor, juce::String
     editor.setText (text, false);
 }
 
-void MainComponent::commitDecimalEditor (juce::TextEditor& editor, double SegmentData::*field)
+void MainComponent::commitDecimalEditor (juce::TextEditor& editor, double SegmentData::*field, double maximum)
 {
-    const auto value = readDecimalNumber (editor.getText());
+    const auto value = readTypedDecimal (editor.getText(), maximum);
 
     updateShownSegment ([field, value] (SegmentData& segment)
                         { segment.*field = value; });
     editor.setText (decimalText (value), false);
 }
 
-void MainComponent::commitIntegerEditor (juce::TextEditor& editor, int SegmentData::*field, int minimum)
+void MainComponent::commitIntegerEditor (juce::TextEditor& editor, int SegmentData::*field, int minimum, int maximum)
 {
-    const auto value = juce::jmax (minimum, readWholeNumber (editor.getText()));
+    const auto value = readTypedWholeNumber (editor.getText(), minimum, maximum);
 
     updateShownSegment ([field, value] (SegmentData& segment)
                         { segment.*field = value; });
@@ -292,8 +320,8 @@ void MainComponent::stepTempo (double delta)
     catchUpWithSelection();
 
     const auto text = tempoEditor.getText().trim();
-    const auto base = text.isEmpty() ? appState.getSelectedSegment().tempoBpm : readDecimalNumber (text);
-    const auto tempo = juce::jmax (1.0, base + delta);
+    const auto base = text.isEmpty() ? appState.getSelectedSegment().tempoBpm : readTypedDecimal (text, maxTypedTempoBpm);
+    const auto tempo = juce::jlimit (1.0, maxTypedTempoBpm, base + delta);
 
     appState.updateSelectedSegment ([tempo] (SegmentData& segment)
                                     { segment.tempoBpm = tempo; });
@@ -308,10 +336,10 @@ void MainComponent::stepBars (int delta)
     catchUpWithSelection();
 
     const auto text = barsEditor.getText().trim();
-    const auto base = text.isEmpty() ? appState.getSelectedSegment().bars : readWholeNumber (text);
+    const auto base = text.isEmpty() ? appState.getSelectedSegment().bars : readTypedWholeNumber (text, 0, maxTypedWholeNumber);
 
-    // In 64 bits, so that a step up from the largest int stays there instead of overflowing.
-    const auto stepped = juce::jlimit<juce::int64> (0, std::numeric_limits<int>::max(), (juce::int64) base + delta);
+    // In 64 bits, so that a step from a stored number at the int limit cannot overflow.
+    const auto stepped = juce::jlimit<juce::int64> (0, maxTypedWholeNumber, (juce::int64) base + delta);
     const auto bars = (int) stepped;
 
     appState.updateSelectedSegment ([bars] (SegmentData& segment)
@@ -433,7 +461,8 @@ void MainComponent::refreshFromState()
 
     showInEditor (startEditor, segment.resolvedStart);
     showInEditor (endEditor, segment.resolvedEnd);
-    showInEditor (durationEditor, decimalText (segment.durationSeconds));
+    // A dimmed duration shows the span's (the typed one stays stored).
+    showInEditor (durationEditor, decimalText (segment.durationInput ? segment.durationSeconds : segment.resolvedDuration));
     showInEditor (numeratorEditor, juce::String (segment.timeSigNumerator));
     showInEditor (tempoEditor, decimalText (segment.tempoBpm));
     showInEditor (barsEditor, juce::String (segment.bars));
@@ -449,10 +478,9 @@ void MainComponent::refreshFromState()
 
     timeDifferenceLabel.setText (appState.getSelectedDurationText(), juce::dontSendNotification);
 
-    const auto rate = findFrameRate (segment.frameRateLabel);
-    const auto endsBeforeStart = ! segment.durationInput
-                                 && timecodeToSeconds (segment.resolvedStart, rate) > timecodeToSeconds (segment.resolvedEnd, rate);
-    timeDifferenceLabel.setColour (juce::Label::textColourId, endsBeforeStart ? palette::warning : palette::textPrimary);
+    // The session's rule, as the segment list uses it: comparing the frame-rounded labels would
+    // miss a span less than a frame negative.
+    timeDifferenceLabel.setColour (juce::Label::textColourId, hasNegativeSpan (segment) ? palette::warning : palette::textPrimary);
 
     modeSelector.setMode (segment.mode);
     resultBox.setResult (appState.calculateSelected());
@@ -475,12 +503,17 @@ void MainComponent::updateEnabledStates (const SegmentData& segment)
     const auto tempoInUse = segment.mode != CalcMode::Tempo;
     const auto barsInUse = segment.mode != CalcMode::BarsBeats && segment.mode != CalcMode::PerfectFit;
 
-    setEditorEnabledLook (startEditor, timecodeInUse);
+    // A chained segment after another starts where the chain ends: the editor shows that
+    // start (refreshFromState writes the resolved one), and its typed start stays stored.
+    const auto startFollowsChain = appState.startsAtChainEnd (appState.getSelectedIndex());
+    const auto startInUse = timecodeInUse && ! startFollowsChain;
+
+    setEditorUseLook (startEditor, startInUse, {}, startFollowsChain ? chainedStartTooltip : "");
     setEditorEnabledLook (endEditor, timecodeInUse);
-    setLabelEnabledLook (startLabel, timecodeInUse);
+    setLabelEnabledLook (startLabel, startInUse);
     setLabelEnabledLook (endLabel, timecodeInUse);
 
-    setEditorEnabledLook (durationEditor, durationInUse);
+    setEditorUseLook (durationEditor, durationInUse, durationTooltip, durationDimmedTooltip);
     setLabelEnabledLook (durationLabel, durationInUse);
 
     setEditorEnabledLook (tempoEditor, tempoInUse);

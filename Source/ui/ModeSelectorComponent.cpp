@@ -10,7 +10,7 @@ namespace
 {
     constexpr int modeRadioGroup = 1;
 
-    /** What each mode calculates, in CalcMode order, for screen readers. */
+    /** What each mode answers, in CalcMode order: the buttons' tooltips and descriptions. */
     constexpr const char* modeDescriptions[] = {
         "How many bars and beats fill the span at the tempo",
         "Which tempo fits the bars exactly into the span",
@@ -38,6 +38,7 @@ ModeSelectorComponent::ModeSelectorComponent (std::function<void (CalcMode)> cal
         // the state they are given (a click does not toggle them).
         button->setRadioGroupId (modeRadioGroup);
         button->setDescription (modeDescriptions[index]);
+        button->setTooltip (modeDescriptions[index]);
 
         button->onClick = [this, index, mode]
         {

@@ -1,5 +1,6 @@
 #include "SegmentListComponent.h"
 
+#include "engine/MusicalMeasures.h"
 #include "theme/Theme.h"
 
 namespace spanmark
@@ -176,6 +177,21 @@ namespace
             repaint();
         }
 
+        /** Called with the row's index when its name is double-clicked. */
+        std::function<void (int)> onRenameRequested;
+
+        /** Where the name is drawn, in the row's coordinates. */
+        juce::Rectangle<int> getNameArea() const
+        {
+            return { 16, 11, juce::jmax (0, juce::jmax (0, getWidth() - 32) - 40), juce::jmin (20, juce::jmax (0, getHeight() - 22)) };
+        }
+
+        void mouseDoubleClick (const juce::MouseEvent& event) override
+        {
+            if (rowIndex >= 0 && getNameArea().expanded (4).contains (event.getPosition()) && onRenameRequested != nullptr)
+                onRenameRequested (rowIndex);
+        }
+
         void mouseUp (const juce::MouseEvent& event) override
         {
             // The toggle handles its own clicks; a press that started on the row and ends over
@@ -194,7 +210,7 @@ namespace
             if (segment == nullptr)
                 return;
 
-            const auto negative = ! segment->durationInput && segment->resolvedDuration < 0.0;
+            const auto negative = hasNegativeSpan (*segment);
             const auto state = negative                     ? RowState::negative
                                : segment->chainedToTimeline ? RowState::chained
                                                             : RowState::standalone;
@@ -219,7 +235,7 @@ namespace
 
             const auto lineY = 11 + nameHeight;
             const auto lineHeight = textHeight - nameHeight;
-            const auto durationText = juce::String (segment->resolvedDuration, 3) + " s";
+            const auto durationText = secondsText (segment->resolvedDuration);
 
             if (segment->durationInput)
             {
@@ -333,6 +349,24 @@ SegmentListComponent::SegmentListComponent (AppState& state)
     { appState.removeSelectedSegment(); };
     addAndMakeVisible (removeButton);
 
+    nameEditor.setTitle ("Hit point name");
+    nameEditor.setDescription ("Return keeps the name, Escape cancels");
+    nameEditor.setColour (juce::TextEditor::backgroundColourId, palette::fieldBackground);
+    nameEditor.setColour (juce::TextEditor::outlineColourId, palette::outline);
+    nameEditor.setColour (juce::TextEditor::focusedOutlineColourId, palette::accent);
+    nameEditor.setColour (juce::TextEditor::textColourId, palette::textPrimary);
+    nameEditor.setColour (juce::TextEditor::highlightColourId, palette::accentDeep.withAlpha ((juce::uint8) 107));
+    nameEditor.setColour (juce::TextEditor::highlightedTextColourId, palette::textPrimary);
+    nameEditor.setFont (theme::sansFont (15.0f, juce::Font::plain));
+    nameEditor.setIndents (6, 3);
+    nameEditor.onReturnKey = [this]
+    { finishRenaming (true); };
+    nameEditor.onEscapeKey = [this]
+    { finishRenaming (false); };
+    nameEditor.onFocusLost = [this]
+    { finishRenaming (true); };
+    addChildComponent (nameEditor);
+
     refresh();
 }
 
@@ -351,9 +385,12 @@ void SegmentListComponent::refresh()
 
     totalCaptionLabel.setText ("TIMELINE TOTAL", juce::dontSendNotification);
     totalTimecodeLabel.setText (appState.getTimelineTotalTimecode(), juce::dontSendNotification);
-    totalSecondsLabel.setText (juce::String (appState.getTimelineTotalSeconds(), 3) + " s", juce::dontSendNotification);
+    totalSecondsLabel.setText (secondsText (appState.getTimelineTotalSeconds()), juce::dontSendNotification);
 
     removeButton.setEnabled (appState.getSegments().size() > 1);
+
+    if (renamingRow >= getNumRows())
+        finishRenaming (false);
 }
 
 void SegmentListComponent::resized()
@@ -404,7 +441,7 @@ juce::String SegmentListComponent::getNameForRow (int rowNumber)
     if (! segment.durationInput)
         name << segment.resolvedStart << " to " << segment.resolvedEnd << ", ";
 
-    return name + juce::String (segment.resolvedDuration, 3) + " s, "
+    return name + secondsText (segment.resolvedDuration) + ", "
            + (segment.chainedToTimeline ? "chained to the timeline" : "standalone");
 }
 
@@ -420,6 +457,8 @@ juce::Component* SegmentListComponent::refreshComponentForRow (int rowNumber, bo
     }
 
     row->setRow (rowNumber, isRowSelected);
+    row->onRenameRequested = [this] (int rowToRename)
+    { startRenaming (rowToRename); };
     return row;
 }
 
@@ -428,5 +467,65 @@ void SegmentListComponent::selectedRowsChanged (int lastRowSelected)
     // A cleared selection (-1) is not a choice of the user.
     if (lastRowSelected >= 0)
         appState.setSelectedIndex (lastRowSelected);
+}
+
+//==============================================================================
+void SegmentListComponent::startRenaming (int row)
+{
+    if (! juce::isPositiveAndBelow (row, getNumRows()))
+        return;
+
+    appState.setSelectedIndex (row);
+    listBox.scrollToEnsureRowIsOnscreen (row);
+
+    const auto rowBounds = listBox.getRowPosition (row, true) + listBox.getPosition();
+    const auto nameArea = juce::Rectangle<int> (16, 11, juce::jmax (0, rowBounds.getWidth() - 72), 20);
+
+    renamingRow = row;
+    nameEditor.setText (appState.getSegments()[static_cast<size_t> (row)].name, false);
+    nameEditor.setBounds (nameArea.translated (rowBounds.getX(), rowBounds.getY()).expanded (6, 4));
+    nameEditor.setVisible (true);
+    nameEditor.grabKeyboardFocus();
+    nameEditor.selectAll();
+}
+
+void SegmentListComponent::finishRenaming (bool keepTypedName)
+{
+    if (renamingRow < 0)
+        return;
+
+    // Cleared first: hiding the editor takes its focus away, which calls back here.
+    const auto row = renamingRow;
+    renamingRow = -1;
+
+    const auto typed = nameEditor.getText();
+    nameEditor.setVisible (false);
+
+    if (keepTypedName)
+        appState.renameSegment (row, typed);
+
+    if (isShowing())
+        listBox.grabKeyboardFocus();
+}
+
+bool SegmentListComponent::keyPressed (const juce::KeyPress& key)
+{
+    if (isRenaming())
+        return false;
+
+    if (key == juce::KeyPress (juce::KeyPress::F2Key))
+    {
+        startRenaming (appState.getSelectedIndex());
+        return true;
+    }
+
+    if (key == juce::KeyPress (juce::KeyPress::spaceKey))
+    {
+        appState.updateSelectedSegment ([] (SegmentData& segment)
+                                        { segment.chainedToTimeline = ! segment.chainedToTimeline; });
+        return true;
+    }
+
+    return false;
 }
 } // namespace spanmark

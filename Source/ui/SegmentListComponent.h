@@ -45,7 +45,22 @@ public:
     /** Hands a row selected in the list (by keyboard, for example) to the session. */
     void selectedRowsChanged (int lastRowSelected) override;
 
+    //==============================================================================
+    /** Opens the name editor over a row's name (a double-click on the name, or F2). Return or
+        leaving the editor keeps the typed name, Escape cancels; a name that is empty once tidied
+        is refused and the old name stays.
+    */
+    void startRenaming (int row);
+
+    /** Whether the name editor is open. */
+    bool isRenaming() const noexcept { return renamingRow >= 0; }
+
+    /** F2 renames the selected row; Space chains or unchains it. */
+    bool keyPressed (const juce::KeyPress& key) override;
+
 private:
+    void finishRenaming (bool keepTypedName);
+
     AppState& appState;
 
     juce::Label titleLabel { "titleLabel", "Segments" };
@@ -55,6 +70,8 @@ private:
     juce::Label totalSecondsLabel { "totalSecondsLabel" };
     juce::TextButton addButton { "Add Hit Point" };
     juce::TextButton removeButton { "Remove" };
+    juce::TextEditor nameEditor { "nameEditor" };
+    int renamingRow = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SegmentListComponent)
 };

@@ -24,8 +24,10 @@ done
 
 mkdir -p "$out"
 work="$(mktemp -d)"
-xvfb_pid=""
 driver_pid=""
+
+# shellcheck source=xvfb.sh source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
 cleanup()
 {
@@ -33,10 +35,7 @@ cleanup()
         kill "$driver_pid" 2> /dev/null || true
     fi
 
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2> /dev/null || true
-    fi
-
+    stop_screen
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -81,12 +80,7 @@ chmod +x "$work/bin/xdg-open"
 
 # A screen whose free area fits the window at exactly its default 1280 x 860, so the controls
 # sit where the main component's layout puts them at that size.
-: > "$work/display"
-Xvfb -displayfd 3 -screen 0 1920x908x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
-xvfb_pid=$!
-wait_for 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-DISPLAY=":$(head -n 1 "$work/display")"
-export DISPLAY
+start_screen 1920 908
 
 HOME="$home" PATH="$work/bin:$PATH" NO_AT_BRIDGE=1 \
     "$driver" launch Spanmark 120 "$app" > "$work/driver.out" 2> "$work/driver.err" &

@@ -17,13 +17,15 @@ fi
 
 mkdir -p "$out"
 work="$(mktemp -d)"
-xvfb_pid=""
 driver_pid=""
+
+# shellcheck source=xvfb.sh source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
 cleanup()
 {
     if [ -n "$driver_pid" ]; then kill "$driver_pid" 2> /dev/null || true; fi
-    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2> /dev/null || true; fi
+    stop_screen
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -32,31 +34,6 @@ fail()
 {
     echo "app_starts: $*" >&2
     exit 1
-}
-
-# Starts a private Xvfb screen and sets DISPLAY to it (the test does not depend on, or disturb,
-# any display it was started with).
-start_screen()
-{
-    : > "$work/display"
-    Xvfb -displayfd 3 -screen 0 "$1x$2x24" -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
-    xvfb_pid=$!
-
-    for _ in $(seq 100); do
-        [ -s "$work/display" ] && break
-        sleep 0.1
-    done
-
-    [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    DISPLAY=":$(head -n 1 "$work/display")"
-    export DISPLAY
-}
-
-stop_screen()
-{
-    kill "$xvfb_pid" 2> /dev/null || true
-    wait "$xvfb_pid" 2> /dev/null || true
-    xvfb_pid=""
 }
 
 # The colour of one pixel of a PNG, as "R,G,B".

@@ -1,5 +1,5 @@
-# Helpers for the tests that run an installed Spanmark (sourced, not run). They start a private
-# virtual screen, put a stand-in xdg-open first on the PATH that records what it is asked to
+# Helpers for the tests that run an installed Spanmark (sourced, not run). With xvfb.sh's
+# private virtual screen they put a stand-in xdg-open first on the PATH that records what it is asked to
 # open, start the installed `spanmark` command, click Help and close the window.
 #
 # The sourcing script sets `work` (a scratch folder it removes), `driver` (spanmark_x11_driver)
@@ -7,7 +7,9 @@
 # EXIT trap.
 # shellcheck shell=bash disable=SC2154 # work, driver and out come from the sourcing script
 
-xvfb_pid=""
+# shellcheck source=xvfb.sh source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+
 driver_pid=""
 app_window=""
 
@@ -30,28 +32,7 @@ stop_installed_app()
         driver_pid=""
     fi
 
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2> /dev/null || true
-        wait "$xvfb_pid" 2> /dev/null || true
-        xvfb_pid=""
-    fi
-}
-
-# start_screen <width> <height>: a private Xvfb screen; DISPLAY points at it.
-start_screen()
-{
-    : > "$work/display"
-    Xvfb -displayfd 3 -screen 0 "$1x$2x24" -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
-    xvfb_pid=$!
-
-    for _ in $(seq 100); do
-        [ -s "$work/display" ] && break
-        sleep 0.1
-    done
-
-    [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    DISPLAY=":$(head -n 1 "$work/display")"
-    export DISPLAY
+    stop_screen
 }
 
 # make_fake_xdg_open: $work/fake-bin/xdg-open appends each argument it gets to $work/opened.
