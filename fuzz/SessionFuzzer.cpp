@@ -1,6 +1,6 @@
 /*  The session: a sequence of what the window's buttons, rows and editors do to AppState, decoded
     from the input, each followed by the session's invariants; at the end the CSV document, the
-    Copy Result text and every segment's result are checked against the session.
+    Copy Result text, every segment's result and the tempo map are checked against the session.
 
     Edits reach every field with extreme values: NaN, infinities and huge doubles, INT_MIN and
     INT_MAX, frame-rate labels that are not in the table, modes outside 0-3, names and labels
@@ -12,6 +12,9 @@
 #include "PropertyChecks.h"
 #include "session/TextDecoding.h"
 
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <algorithm>
 #include <cmath>
 
 namespace spanmark::fuzz
@@ -255,6 +258,60 @@ namespace
         }
     }
 
+    /** The tempo map: a MIDI file that juce::MidiFile reads back, whose markers, read through
+        the file's own tempos, land within 1 ms of the hits. Only a timeline too long for a MIDI
+        file may leave hits out, and says so.
+    */
+    void checkTempoMap (const AppState& session)
+    {
+        const auto map = session.buildTempoMapMidi();
+        const auto& segments = session.getSegments();
+
+        std::vector<double> hits { 0.0 };
+        auto time = 0.0;
+
+        for (const auto& s : segments)
+        {
+            if (countsInTimeline (s))
+            {
+                time += s.resolvedDuration;
+                hits.push_back (time);
+            }
+        }
+
+        if (hits.size() == 1)
+        {
+            require (map.bytes.isEmpty(), "no timeline gives no tempo map", juce::String ((int) map.bytes.getSize()) + " bytes");
+            return;
+        }
+
+        juce::MemoryInputStream in (map.bytes, false);
+        juce::MidiFile file;
+        require (file.readFrom (in), "the tempo map reads back", juce::String ((int) map.bytes.getSize()) + " bytes");
+        require (file.getNumTracks() == 2 && file.getTimeFormat() == 960, "the tempo map has two tracks at 960 ticks per quarter", juce::String (file.getNumTracks()));
+        file.convertTimestampTicksToSeconds();
+
+        std::vector<double> markers;
+        const auto& track = *file.getTrack (0);
+
+        for (int i = 0; i < track.getNumEvents(); ++i)
+        {
+            const auto& m = track.getEventPointer (i)->message;
+
+            if (m.isMetaEvent() && m.getMetaEventType() == 6)
+                markers.push_back (m.getTimeStamp());
+        }
+
+        const auto tooLong = std::any_of (map.notes.begin(), map.notes.end(), [] (const juce::String& note)
+                                          { return note.startsWith ("The timeline is too long for a MIDI file"); });
+        require (markers.size() == hits.size() || (tooLong && ! markers.empty() && markers.size() < hits.size()),
+                 "every hit has its marker",
+                 juce::String ((int) markers.size()) + " markers for " + juce::String ((int) hits.size()) + " hits");
+
+        for (size_t i = 0; i < markers.size(); ++i)
+            require (std::abs (markers[i] - hits[i]) <= 0.001, "every hit lands within 1 ms", "hit " + juce::String ((int) i) + " at " + juce::String (hits[i], 6) + " s, its marker at " + juce::String (markers[i], 6) + " s");
+    }
+
     void checkResultsText (const AppState& session)
     {
         // Bytes, so that walking a long text stays linear.
@@ -325,5 +382,6 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     require (csvFault.isEmpty(), "the CSV document matches the session", csvFault);
 
     checkResultsText (session);
+    checkTempoMap (session);
     return 0;
 }

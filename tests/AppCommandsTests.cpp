@@ -107,9 +107,9 @@ namespace
 
         EXPECT_EQ (table.getMenuBarNames(), juce::StringArray ({ "File", "Edit", "Timeline", "Help" }));
 
-        const std::vector<juce::String> file { "New Session", "Open Session" + ellipsis, "Open Recent >", "Restore Last Session", "Save Session", "Save Session As" + ellipsis, emDash, "Export CSV" + ellipsis, emDash, "Quit" };
-        const std::vector<juce::String> edit { "Copy Result", "Add Hit Point", "Remove Hit Point", "Clear All", emDash, "Musical Mode" };
-        const std::vector<juce::String> timeline { "Previous Hit Point", "Next Hit Point" };
+        const std::vector<juce::String> file { "New Session", "Open Session" + ellipsis, "Open Recent >", "Restore Last Session", "Save Session", "Save Session As" + ellipsis, emDash, "Import Hit Points" + ellipsis, emDash, "Export CSV" + ellipsis, "Export Tempo Map (MIDI)" + ellipsis, emDash, "Quit" };
+        const std::vector<juce::String> edit { "Copy Result", "Paste Hit Points", "Add Hit Point", "Remove Hit Point", "Clear All", emDash, "Musical Mode" };
+        const std::vector<juce::String> timeline { "Find Tempo" + ellipsis, "Previous Hit Point", "Next Hit Point" };
         const std::vector<juce::String> help { "Spanmark Manual", "About Spanmark" };
 
         EXPECT_EQ (itemsOf (table.createMenu (AppMenu::file)), file);
@@ -118,7 +118,7 @@ namespace
         EXPECT_EQ (itemsOf (table.createMenu (AppMenu::help)), help);
 
         // Commands of features not built yet have no entry, so no dead menu item or shortcut.
-        for (auto id : { commands::importHitPoints, commands::exportTempoMap, commands::findTempo, commands::undo, commands::redo, commands::pasteHitPoints, commands::zoomIn, commands::zoomOut })
+        for (auto id : { commands::undo, commands::redo, commands::zoomIn, commands::zoomOut })
             EXPECT_EQ (table.findCommand (id), nullptr) << id;
     }
 
@@ -136,9 +136,13 @@ namespace
             { commands::openSession, ctrl ('o') },
             { commands::saveSession, ctrl ('s') },
             { commands::saveSessionAs, ctrl ('s', true) },
+            { commands::importHitPoints, ctrl ('i') },
             { commands::exportCsv, ctrl ('e') },
+            { commands::exportTempoMap, ctrl ('e', true) },
             { commands::quit, ctrl ('q') },
             { commands::copyResult, ctrl ('c', true) },
+            { commands::pasteHitPoints, ctrl ('v', true) },
+            { commands::findTempo, ctrl ('t') },
             { commands::addHitPoint, ctrl (juce::KeyPress::returnKey) },
             { commands::previousHitPoint, ctrl (juce::KeyPress::upKey) },
             { commands::nextHitPoint, ctrl (juce::KeyPress::downKey) },

@@ -197,6 +197,16 @@ ModeText calculateBarsBeats (const SegmentData& segment)
     return result;
 }
 
+double tempoForBars (const SegmentData& segment)
+{
+    const auto in = spanInputs (segment);
+
+    if (! (in.seconds > 0.0))
+        return 0.0;
+
+    return static_cast<double> (totalBeatsOf (segment, in)) * 60.0 / in.seconds;
+}
+
 ModeText calculateTempo (const SegmentData& segment)
 {
     const auto in = spanInputs (segment);
@@ -210,7 +220,7 @@ ModeText calculateTempo (const SegmentData& segment)
         return result;
     }
 
-    const auto bpm = static_cast<double> (totalBeatsOf (segment, in)) * 60.0 / in.seconds;
+    const auto bpm = tempoForBars (segment);
 
     TextBuilder text;
     text.addFixed (bpm, 3).add (" BPM");

@@ -53,6 +53,11 @@ ModeText calculateBarsBeats (const SegmentData& segment);
 /** The tempo that fits the segment's bars into its span. */
 ModeText calculateTempo (const SegmentData& segment);
 
+/** The number behind calculateTempo: the tempo, in the segment's beats per minute, at which its
+    bars fill its span exactly; 0 when the span is not above 0 s.
+*/
+double tempoForBars (const SegmentData& segment);
+
 /** How long the segment's bars last at its tempo, as timecode. */
 ModeText calculateDuration (const SegmentData& segment);
 

@@ -30,6 +30,12 @@ namespace
         return static_cast<double> (bars * in.beatsPerBar) * 60.0 / in.seconds;
     }
 
+    /** The whole bar count nearest to the bars that fit the span (halves away from zero), at least 1. */
+    std::int64_t nearestBarsOf (double exactBars) noexcept
+    {
+        return std::max<std::int64_t> (1, barCount (std::round (exactBars)));
+    }
+
     void addOption (TextBuilder& text, std::int64_t bars, const SpanInputs& in)
     {
         text.add (bars).add (" bars at ").addFixed (bpmFor (bars, in), 3).add (" BPM");
@@ -49,7 +55,7 @@ PerfectFitAnswer calculatePerfectFit (const SegmentData& segment)
     const auto leftover = std::max (0.0, beats - static_cast<double> (fullBars) * in.beatsPerBar);
     const auto needsEndingBar = ! (leftover < 0.001);
 
-    const auto nearestBars = std::max<std::int64_t> (1, barCount (std::round (exactBars))); // halves away from zero
+    const auto nearestBars = nearestBarsOf (exactBars);
     auto slowerBars = std::max<std::int64_t> (1, barCount (std::floor (exactBars)));
     auto fasterBars = std::max<std::int64_t> (1, barCount (std::ceil (exactBars)));
 
@@ -123,6 +129,12 @@ PerfectFitAnswer calculatePerfectFit (const SegmentData& segment)
     options.lines.add (text.toString());
 
     return answer;
+}
+
+double nearestWholeBarsTempo (const SegmentData& segment)
+{
+    const auto in = spanInputs (segment);
+    return bpmFor (nearestBarsOf (in.tempo * in.seconds / 60.0 / in.beatsPerBar), in);
 }
 
 } // namespace spanmark

@@ -31,4 +31,10 @@ struct PerfectFitAnswer
 */
 PerfectFitAnswer calculatePerfectFit (const SegmentData& segment);
 
+/** The number behind the first "Tempo Options" answer: the tempo, in the segment's beats per
+    minute, at which the nearest whole number of bars (at least 1) fills its span exactly; 0 for
+    a span of 0 s.
+*/
+double nearestWholeBarsTempo (const SegmentData& segment);
+
 } // namespace spanmark

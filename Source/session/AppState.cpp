@@ -317,6 +317,11 @@ juce::String AppState::buildCsv() const
     return spanmark::buildCsv (segments, getTimelineTotalTimecode(), getTimelineTotalSeconds());
 }
 
+TempoMapMidi AppState::buildTempoMapMidi() const
+{
+    return spanmark::buildTempoMapMidi (segments);
+}
+
 juce::String tidySegmentName (const juce::String& name)
 {
     auto tidy = makeWellFormed (name).replace ("\r\n", " ").replaceCharacters ("\r\n\t", "   ").trim();

@@ -3,6 +3,7 @@
 #include "engine/Calculation.h"
 #include "engine/FindTempo.h"
 #include "engine/SegmentData.h"
+#include "session/TempoMapExport.h"
 
 #include <juce_events/juce_events.h>
 
@@ -117,6 +118,9 @@ public:
 
     /** The CSV document of the session (records joined by LF). */
     juce::String buildCsv() const;
+
+    /** The tempo map of the session's timeline as a MIDI file, with its notes (TempoMapExport.h). */
+    TempoMapMidi buildTempoMapMidi() const;
 
 private:
     std::vector<SegmentData> segments;

@@ -74,8 +74,7 @@ public:
         session with a file); nothing happens when the user cancels.
     */
     void requestQuit (std::function<void()> quitApp);
-    //=======================================================================
-    /** Import Hit Points: the native open dialog (any file), then importHitPointsFromFile. */
+    //================================================================    /** Import Hit Points: the native open dialog (any file), then importHitPointsFromFile. */
     void importHitPoints();
 
     /** Paste Hit Points: the clipboard's text read as a marker list, as a file is. */
@@ -105,6 +104,12 @@ public:
 
     /** The Find Tempo window, or null until it is first opened. */
     FindTempoWindow* getFindTempoWindow() noexcept { return findTempoWindow.get(); }
+=======
+    /** Exports the timeline as a tempo map (a MIDI file): asks for the file with the native save
+        dialog, starting at "spanmark_tempo_map.mid" in the documents folder, and returns at
+        once. Says so instead when no segment counts in the timeline. 
+    */
+    void exportTempoMap();
 
 private:
     //==============================================================================
@@ -222,6 +227,7 @@ private:
 
     // Declared last: it listens to appState and uses appLookAndFeel, so it goes first.
     std::unique_ptr<FindTempoWindow> findTempoWindow;
+    std::unique_ptr<juce::FileChooser> tempoMapChooser;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)
 };

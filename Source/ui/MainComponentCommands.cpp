@@ -63,6 +63,9 @@ void MainComponent::installCommands()
         AppCommand (commands::exportCsv, "Export CSV" + ellipsis, "Saves all hit points and the timeline total as a CSV file", AppMenu::file, exportGroup, [this]
                     { exportCsv(); })
             .withKey (commandKey ('e')),
+        AppCommand (commands::exportTempoMap, "Export Tempo Map (MIDI)" + ellipsis, "Saves the timeline as a Standard MIDI File with a tempo, meter and marker at every hit point", AppMenu::file, exportGroup, [this]
+                    { exportTempoMap(); })
+            .withKey (commandKey ('e', true)),
         AppCommand (commands::quit, "Quit", "Quits Spanmark", AppMenu::file, quitGroup, []
                     {
                         if (auto* app = juce::JUCEApplicationBase::getInstance())

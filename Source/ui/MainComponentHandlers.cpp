@@ -7,7 +7,10 @@
 #include "theme/Theme.h"
 #include "ui/CsvExportFlow.h"
 #include "ui/HitPointImportFlow.h"
+#include "ui/TempoMapExportFlow.h"
 #include "ui/UserManual.h"
+
+#include <initializer_list>
 
 namespace spanmark
 {
@@ -389,8 +392,7 @@ void MainComponent::exportCsv()
                              });
 }
 
-//==============================================================================
-void MainComponent::importHitPoints()
+//=======================================================================void MainComponent::importHitPoints()
 {
     // Replacing a chooser whose dialog is still open closes that dialog; its callback never runs.
     importChooser = std::make_unique<juce::FileChooser> ("Import Hit Points",
@@ -495,6 +497,38 @@ void MainComponent::closeHitPointImport()
         window->exitModalState (0);
 
     importWindow = nullptr;
+=======
+void MainComponent::exportTempoMap()
+{
+    if (! hasTempoMapToExport (appState))
+    {
+        showTempoMapExportResult ({ TempoMapExportOutcome::nothingToExport, {} });
+        return;
+    }
+
+    const auto startFile = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
+                               .getChildFile ("spanmark_tempo_map.mid");
+
+    // Replacing a chooser whose dialog is still open closes that dialog; its callback never runs.
+    tempoMapChooser = std::make_unique<juce::FileChooser> ("Export Tempo Map", startFile, "*.mid;*.midi", true);
+
+    const auto chooserFlags = juce::FileBrowserComponent::saveMode
+                              | juce::FileBrowserComponent::canSelectFiles
+                              | juce::FileBrowserComponent::warnAboutOverwriting;
+
+    tempoMapChooser->launchAsync (chooserFlags,
+                                  [safeThis = juce::Component::SafePointer<MainComponent> (this)] (const juce::FileChooser& chooser)
+                                  {
+                                      if (safeThis == nullptr)
+                                          return;
+
+                                      // The result is taken before the chooser is released.
+                                      const auto chosen = chooser.getResult();
+                                      safeThis->tempoMapChooser.reset();
+
+                                      showTempoMapExportResult (finishTempoMapExport (chosen, safeThis->appState));
+                                  });
+}
 }
 
 void MainComponent::changeListenerCallback (juce::ChangeBroadcaster* source)

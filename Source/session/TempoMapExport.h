@@ -1,0 +1,70 @@
+#pragma once
+
+#include "engine/SegmentData.h"
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+/*  The timeline as a tempo map: a Standard MIDI File (format 1, 960 ticks per quarter note) that
+    a DAW or notation program imports, with a tempo and meter at every hit point, a marker named
+    after each segment, the start timecode as an SMPTE offset and a short note on every hit.
+    Read back through the file's own tempo map, every hit lands within 1 ms of its time.
+*/
+namespace spanmark
+{
+
+/** A tempo map ready to be written, and what the user should know about it. */
+struct TempoMapMidi
+{
+    juce::MemoryBlock bytes; /**< The .mid file; empty when no segment counts in the timeline. */
+    juce::StringArray notes; /**< What the user should know, e.g. a segment written at a substitute tempo. */
+};
+
+/** The division of every tempo map: ticks per quarter note. */
+inline constexpr int tempoMapTicksPerQuarter = 960;
+
+/** Builds the tempo map of the segments that count in the timeline, in list order (segments
+    as resolved by AppState; standalone and negative ones are left out).
+
+    Tick 0 is the first hit, the start of the first segment that counts; every segment's end is
+    a hit. A segment gets round (duration × tempo / 60 × 960 × 4 / denominator) ticks and a
+    Set Tempo at its first tick whose value puts its end hit within 1 ms of its time (the
+    rounding error is carried forward; a very long segment gets a second Set Tempo when one
+    value cannot hold it). The tempo is the one the segment's mode calculates (Tempo: the tempo
+    that fits its bars; Perfect Fit: the first "Tempo Options" tempo; otherwise its own).
+
+    What a MIDI file cannot hold is written as near as it can be, with a note: a tempo that is
+    not finite or not above 0 (the map's tempo so far is kept, 120 BPM at first), a quarter-note
+    tempo outside 4 to 600,000 BPM, a meter whose denominator is not 1, 2, 4, 8, 16 or 32 or
+    whose numerator is outside 1 to 255, a start past 24 hours, and a timeline whose ticks
+    would pass the file's limits (the hits beyond are left out). When the written tempos differ
+    from the segments' tempos by 0.0005 BPM or more, a note gives the largest difference.
+    No segment counts: empty bytes and no notes.
+*/
+TempoMapMidi buildTempoMapMidi (const std::vector<SegmentData>& segments);
+
+/** The five data bytes of the SMPTE Offset event (hours with the rate code, minutes, seconds,
+    frames, hundredths of a frame) for a timecode label at a frame rate label.
+
+    The rate code goes into bits 5-6 of the hour byte; the hours are taken modulo 24:
+
+    | frame rate                                  | written as      | frames  |
+    |---------------------------------------------|-----------------|---------|
+    | 23.976, 23.976 NDF, 24                      | 0: 24           | as is   |
+    | 25                                          | 1: 25           | as is   |
+    | 29.97 DF                                    | 2: 30 drop      | as is   |
+    | 29.97, 29.97 NDF, 30                        | 3: 30           | as is   |
+    | 48                                          | 0: 24           | halved  |
+    | 50                                          | 1: 25           | halved  |
+    | 59.94 DF                                    | 2: 30 drop      | halved  |
+    | 59.94, 59.94 NDF, 60                        | 3: 30           | halved  |
+
+    A halved odd frame puts 50 hundredths into the last byte. A label that is not a frame rate
+    counts as "24", as everywhere else.
+*/
+std::array<std::uint8_t, 5> smpteOffsetBytes (const juce::String& timecode, const juce::String& frameRateLabel);
+
+} // namespace spanmark

@@ -1,0 +1,163 @@
+#!/usr/bin/env bash
+# End to end: the built app on a private virtual display with no window manager, driven as a user
+# drives it. A tempo of 96 is typed and committed, Ctrl+Shift+E opens the "Export Tempo Map" save
+# dialog, a name without an extension is typed into it, and the file saved as <name>.mid is read
+# with Python's mido: its hit markers, meter, SMPTE offset and tempo. No message follows an export
+# without notes.
+#
+#   tempo_map_export.sh <app> <x11-driver> <python3> <check_tempo_map.py> <output-folder>
+set -euo pipefail
+
+app="$1"
+driver="$2"
+python="$3"
+checker="$4"
+out="$5"
+
+for tool in Xvfb xdotool xwd zenity; do
+    if ! command -v "$tool" > /dev/null; then
+        echo "tempo_map_export: $tool is missing (scripts/install-deps.sh installs it)"
+        exit 77
+    fi
+done
+
+if ! "$python" -c "import mido" 2> /dev/null; then
+    echo "tempo_map_export: python3-mido is missing (scripts/install-deps.sh installs it)"
+    exit 77
+fi
+
+mkdir -p "$out"
+work="$(mktemp -d)"
+xvfb_pid=""
+driver_pid=""
+
+cleanup()
+{
+    if [ -n "$driver_pid" ]; then
+        kill "$driver_pid" 2> /dev/null || true
+    fi
+
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2> /dev/null || true
+    fi
+
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+screenshot()
+{
+    xwd -root -silent 2> /dev/null | /usr/bin/convert xwd:- "$out/$1.png" 2> /dev/null || true
+}
+
+fail()
+{
+    screenshot tempo_map_export_failure
+    echo "tempo_map_export: $*" >&2
+    echo "tempo_map_export: screenshot $out/tempo_map_export_failure.png" >&2
+    exit 1
+}
+
+wait_for()
+{
+    local tries=$(($1 * 10))
+    shift
+
+    for _ in $(seq "$tries"); do
+        "$@" > /dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+
+    return 1
+}
+
+home="$work/home"
+mkdir -p "$home/Documents" "$work/saved"
+
+# A screen whose free area fits the window at its default 1280 x 860.
+: > "$work/display"
+Xvfb -displayfd 3 -screen 0 1920x908x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
+xvfb_pid=$!
+wait_for 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY
+
+HOME="$home" NO_AT_BRIDGE=1 "$driver" launch Spanmark 120 "$app" > "$work/driver.out" 2> "$work/driver.err" &
+driver_pid=$!
+
+wait_for 60 grep -q '^window ' "$work/driver.out" || fail "no window: $(cat "$work/driver.err")"
+read -r _ window wx wy _ <<< "$(grep '^window ' "$work/driver.out")"
+
+click_at()
+{
+    xdotool mousemove "$((wx + $1))" "$((wy + $2))" click 1
+}
+
+tempo_editor=(765 412)
+
+# Without a window manager the first paint can wait for the pointer to move over the window.
+xdotool mousemove "$((wx + 640))" "$((wy + 430))" mousemove "$((wx + 641))" "$((wy + 431))"
+sleep 2
+
+click_at "${tempo_editor[@]}"
+xdotool key ctrl+a
+xdotool type --delay 30 "96"
+xdotool key Return
+sleep 0.5
+
+dialogs()
+{
+    xdotool search --name '^Export Tempo Map$' 2> /dev/null || true
+}
+
+dialog_open()
+{
+    [ -n "$(dialogs)" ]
+}
+
+# The focus is still in the tempo editor: the shortcut must reach the window, not the editor.
+shortcut_opens_dialog()
+{
+    click_at "${tempo_editor[@]}"
+    xdotool key ctrl+shift+e
+    wait_for 10 dialog_open
+}
+wait_for 60 shortcut_opens_dialog || fail "Ctrl+Shift+E opened no save dialog"
+dialog="$(dialogs | head -n 1)"
+
+xdotool windowfocus --sync "$dialog"
+sleep 0.5
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 20 "$work/saved/cue 1M1"
+sleep 0.3
+xdotool key Return
+
+saved="$work/saved/cue 1M1.mid"
+wait_for 30 test -s "$saved" || fail "the export wrote no 'cue 1M1.mid' (saved: $(ls -A "$work/saved"))"
+wait_for 10 bash -c "[ -z \"\$(xdotool search --name '^Export Tempo Map$' 2> /dev/null)\" ]" || fail "the save dialog did not close"
+[ "$(ls -A "$work/saved")" = "cue 1M1.mid" ] || fail "the export left other files: $(ls -A "$work/saved")"
+
+# One 10-second segment at 96 BPM in 4/4 at 24 fps from 00:00:00:00.
+cat > "$work/expected.json" << 'JSON'
+{
+  "hits": [0.0, 10.0],
+  "markers": ["Start", "Segment 1"],
+  "meters": [{"hit": 0, "numerator": 4, "denominator": 4}],
+  "smpte": [0, 0, 0, 0, 0]
+}
+JSON
+"$python" "$checker" "$saved" "$work/expected.json" || fail "mido found the file wrong"
+
+tempo="$("$python" -c "import mido, sys; print([m.tempo for m in mido.MidiFile(sys.argv[1]).tracks[0] if m.type == 'set_tempo'])" "$saved")"
+[ "$tempo" = "[625000]" ] || fail "the file's tempos are $tempo µs per quarter, expected [625000] (96 BPM)"
+
+# An export without notes shows no message: the app's only window is its main window.
+sleep 1
+screenshot tempo_map_export_done
+[ -z "$(xdotool search --name '^Export Tempo Map$' 2> /dev/null)" ] || fail "a message followed an export without notes"
+
+"$driver" close "$window" || fail "could not send the close message"
+wait "$driver_pid" || fail "the app did not end after its window was closed: $(cat "$work/driver.err")"
+driver_pid=""
+
+echo "tempo_map_export: Ctrl+Shift+E, the save dialog, 'cue 1M1' saved as 'cue 1M1.mid', read by mido: as expected"
