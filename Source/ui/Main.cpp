@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 #include "ui/MainComponent.h"
+#include "ui/WindowContentViewport.h"
 #include "ui/WindowFitting.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -31,18 +32,22 @@ public:
         window->setUsingNativeTitleBar (true);
         window->setResizable (true, true);
 
-        auto geometry = getDefaultWindowGeometry();
-        applyResizeLimits (*window, geometry);
+        // Below its minimum size the main component scrolls instead of shrinking.
+        auto content = std::make_unique<WindowContentViewport> (std::make_unique<MainComponent>(), minimumContentWidth, minimumContentHeight);
+        content->setSize (defaultContentWidth, defaultContentHeight);
+        window->setContentOwned (content.release(), true);
 
-        window->setContentOwned (new MainComponent(), true);
+        // The limits hold for the window as a whole: the main component and whatever the window
+        // puts around it.
+        const auto contentBorder = window->getContentComponentBorder();
+        auto geometry = getDefaultWindowGeometry (contentBorder);
+        window->setSizeLimits (geometry);
         window->addToDesktop();
-        geometry.width = window->getWidth();
-        geometry.height = window->getHeight();
 
         if (const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (window->getScreenBounds()))
         {
-            geometry = fitWindowToUserArea (display->userArea);
-            applyResizeLimits (*window, geometry);
+            geometry = fitWindowToUserArea (display->userArea, contentBorder);
+            window->setSizeLimits (geometry);
         }
 
         window->centreWithSize (geometry.width, geometry.height);
@@ -65,11 +70,6 @@ public:
     }
 
 private:
-    static void applyResizeLimits (juce::ResizableWindow& window, const WindowGeometry& geometry)
-    {
-        window.setResizeLimits (geometry.minimumWidth, geometry.minimumHeight, geometry.maximumWidth, geometry.maximumHeight);
-    }
-
     std::unique_ptr<MainWindow> mainWindow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SpanmarkApplication)
