@@ -153,6 +153,11 @@ void AppLookAndFeel::positionComboBoxText (juce::ComboBox& box, juce::Label& lab
     label.setColour (juce::Label::textColourId, box.findColour (juce::ComboBox::textColourId));
 }
 
+juce::PopupMenu::Options AppLookAndFeel::getOptionsForComboBoxPopupMenu (juce::ComboBox& box, juce::Label& label)
+{
+    return juce::LookAndFeel_V4::getOptionsForComboBoxPopupMenu (box, label).withParentComponent (box.getTopLevelComponent());
+}
+
 //==============================================================================
 juce::Font AppLookAndFeel::getLabelFont (juce::Label& label)
 {

@@ -68,6 +68,13 @@ public:
     /** Places the box's text centred, clear of the arrow, in the box's text colour. */
     void positionComboBoxText (juce::ComboBox& box, juce::Label& label) override;
 
+    /** JUCE's options, with the list opened inside the box's window rather than as a window of
+        its own. On X11 a click into a separate list window takes the keyboard focus from the
+        main window; when the main window gets it back, JUCE gives it to the box that had it,
+        so the first click into another control after choosing was lost.
+    */
+    juce::PopupMenu::Options getOptionsForComboBoxPopupMenu (juce::ComboBox& box, juce::Label& label) override;
+
     //==============================================================================
     /** Inside a combo box: the monospaced font at 0.48 of the label height, 14 at least.
         Anywhere else: bold default sans-serif at the label's own font height, 12.5 at least.

@@ -30,4 +30,79 @@ juce::Typeface::Ptr FontResolver::getTypefaceForFont (const juce::Font& font)
 
     return system;
 }
+
+void FontResolver::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert, const juce::Rectangle<int>&, juce::TextLayout& textLayout)
+{
+    // As LookAndFeel_V4 draws it, but for the icon's place and size.
+    constexpr auto cornerSize = 4.0f;
+    constexpr int iconColumn = 80;
+    constexpr int iconMargin = 12;
+
+    g.setColour (alert.findColour (juce::AlertWindow::outlineColourId));
+    g.drawRoundedRectangle (alert.getLocalBounds().toFloat(), cornerSize, 2.0f);
+
+    const auto bounds = alert.getLocalBounds().reduced (1);
+    g.reduceClipRegion (bounds);
+
+    g.setColour (alert.findColour (juce::AlertWindow::backgroundColourId));
+    g.fillRoundedRectangle (bounds.toFloat(), cornerSize);
+
+    auto iconSpaceUsed = 0;
+
+    if (alert.getAlertType() != juce::MessageBoxIconType::NoIcon)
+    {
+        // A square filling the icon column less its margins, level with the title, and never
+        // taller than the box leaves room for.
+        const auto side = juce::jmax (0, juce::jmin (iconColumn - 2 * iconMargin, bounds.getHeight() - 2 * iconMargin));
+        const juce::Rectangle<int> iconRect (bounds.getX() + iconMargin, bounds.getY() + juce::jmin (24, iconMargin + (bounds.getHeight() - 2 * iconMargin - side) / 2), side, side);
+
+        juce::Path icon;
+        char character = '!';
+        juce::uint32 colour = 0x66ff2a00;
+
+        if (alert.getAlertType() == juce::MessageBoxIconType::WarningIcon)
+        {
+            icon.addTriangle ((float) iconRect.getX() + (float) iconRect.getWidth() * 0.5f,
+                              (float) iconRect.getY(),
+                              (float) iconRect.getRight(),
+                              (float) iconRect.getBottom(),
+                              (float) iconRect.getX(),
+                              (float) iconRect.getBottom());
+
+            icon = icon.createPathWithRoundedCorners (5.0f);
+        }
+        else
+        {
+            colour = juce::Colour (0xff00b0b9).withAlpha (0.4f).getARGB();
+            character = alert.getAlertType() == juce::MessageBoxIconType::InfoIcon ? 'i' : '?';
+            icon.addEllipse (iconRect.toFloat());
+        }
+
+        juce::GlyphArrangement glyphs;
+        glyphs.addFittedText (juce::Font ((float) iconRect.getHeight() * 0.9f, juce::Font::bold),
+                              juce::String::charToString ((juce::juce_wchar) (juce::uint8) character),
+                              (float) iconRect.getX(),
+                              (float) iconRect.getY(),
+                              (float) iconRect.getWidth(),
+                              (float) iconRect.getHeight(),
+                              juce::Justification::centred,
+                              false);
+        glyphs.createPath (icon);
+
+        icon.setUsingNonZeroWinding (false);
+        g.setColour (juce::Colour (colour));
+        g.fillPath (icon);
+
+        iconSpaceUsed = iconColumn;
+    }
+
+    g.setColour (alert.findColour (juce::AlertWindow::textColourId));
+
+    const juce::Rectangle<int> textBounds (bounds.getX() + iconSpaceUsed,
+                                           30,
+                                           bounds.getWidth(),
+                                           bounds.getHeight() - getAlertWindowButtonHeight() - 20);
+
+    textLayout.draw (g, textBounds.toFloat());
+}
 } // namespace spanmark::theme

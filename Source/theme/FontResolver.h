@@ -14,8 +14,10 @@ namespace spanmark::theme
     Inter must resolve here too). Any other family goes to the installed system fonts; if none
     matches, Inter is used rather than drawing nothing.
 
-    It draws nothing itself: apart from font look-up it is a stock LookAndFeel_V4, so what uses
-    the default look-and-feel (window frames, message boxes) keeps JUCE's own look.
+    Apart from font look-up and one mend it is a stock LookAndFeel_V4, so what uses the default
+    look-and-feel (window frames, message boxes) keeps JUCE's own look. The mend: a message box
+    draws its icon inside the box, in the 80-pixel column the stock look keeps for it, where the
+    stock look draws a 130-pixel icon that spills over the box's top and left edges.
 
     EmbeddedTheme owns one and installs it; see there.
 */
@@ -28,6 +30,9 @@ public:
 
     /** The embedded typeface for the theme's families, the system's for anything else. */
     juce::Typeface::Ptr getTypefaceForFont (const juce::Font& font) override;
+
+    /** LookAndFeel_V4's message box, with its icon drawn inside the box's icon column. */
+    void drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert, const juce::Rectangle<int>& textArea, juce::TextLayout& textLayout) override;
 
 private:
     juce::Typeface::Ptr sans;

@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 #include "ui/MainComponent.h"
+#include "ui/WindowContentViewport.h"
 #include "ui/WindowFitting.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -45,26 +46,32 @@ public:
         window->setUsingNativeTitleBar (true);
         window->setResizable (true, true);
 
-        auto geometry = getDefaultWindowGeometry();
-        applyResizeLimits (*window, geometry);
+        auto main = std::make_unique<MainComponent> (SessionController::getDefaultAppDataFolder());
+        mainComponent = main.get();
+        auto& commandTable = main->getCommandTable();
 
-        auto* content = new MainComponent (SessionController::getDefaultAppDataFolder());
-        mainComponent = content;
-        window->setContentOwned (content, true);
+        // Below its minimum size the main component scrolls instead of shrinking.
+        auto content = std::make_unique<WindowContentViewport> (std::move (main), minimumContentWidth, minimumContentHeight);
+        content->setSize (defaultContentWidth, defaultContentHeight);
+        window->setContentOwned (content.release(), true);
 
         // The menu bar takes its height from the content: the window keeps its fitted size.
-        window->setMenuBar (&content->getCommandTable());
+        window->setMenuBar (&commandTable);
 
         // Shortcuts also work while the window itself has the keyboard focus.
-        window->addKeyListener (content->getCommandTable().getCommandManager().getKeyMappings());
+        window->addKeyListener (commandTable.getCommandManager().getKeyMappings());
+
+        // The limits hold for the window as a whole: the main component and whatever the window
+        // puts around it (the menu bar).
+        const auto contentBorder = window->getContentComponentBorder();
+        auto geometry = getDefaultWindowGeometry (contentBorder);
+        window->setSizeLimits (geometry);
         window->addToDesktop();
-        geometry.width = window->getWidth();
-        geometry.height = window->getHeight();
 
         if (const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (window->getScreenBounds()))
         {
-            geometry = fitWindowToUserArea (display->userArea);
-            applyResizeLimits (*window, geometry);
+            geometry = fitWindowToUserArea (display->userArea, contentBorder);
+            window->setSizeLimits (geometry);
         }
 
         window->centreWithSize (geometry.width, geometry.height);
@@ -103,11 +110,6 @@ public:
     }
 
 private:
-    static void applyResizeLimits (juce::ResizableWindow& window, const WindowGeometry& geometry)
-    {
-        window.setResizeLimits (geometry.minimumWidth, geometry.minimumHeight, geometry.maximumWidth, geometry.maximumHeight);
-    }
-
     std::unique_ptr<MainWindow> mainWindow;
     MainComponent* mainComponent = nullptr;
 

@@ -8,10 +8,40 @@ MainWindow::MainWindow (const juce::String& title)
     // up at the screen's corner before it is configured.
     : juce::DocumentWindow (title, juce::Colours::black, juce::DocumentWindow::allButtons, false)
 {
+    setConstrainer (&constrainer);
+}
+
+void MainWindow::setSizeLimits (const WindowGeometry& geometry)
+{
+    constrainer.setSizeLimits (geometry.minimumWidth, geometry.minimumHeight, geometry.maximumWidth, geometry.maximumHeight);
 }
 
 void MainWindow::closeButtonPressed()
 {
     juce::JUCEApplication::getInstance()->systemRequestedQuit();
+}
+
+void MainWindow::resized()
+{
+    juce::DocumentWindow::resized();
+
+    const auto tooSmall = getWidth() < constrainer.getMinimumWidth() || getHeight() < constrainer.getMinimumHeight();
+
+    if (! tooSmall || ! isOnDesktop() || isMinimised() || isFullScreen() || isKioskMode())
+        return;
+
+    // Corrected once per size, so a window manager that insists is not fought.
+    const auto size = getLocalBounds();
+
+    if (size == lastCorrectedSize)
+        return;
+
+    lastCorrectedSize = size;
+    juce::Component::SafePointer<MainWindow> safeThis (this);
+
+    juce::MessageManager::callAsync ([safeThis]
+                                     {
+                                         if (safeThis != nullptr)
+                                             safeThis->constrainer.checkComponentBounds (safeThis.getComponent()); });
 }
 } // namespace spanmark

@@ -4,27 +4,50 @@ namespace spanmark
 {
 namespace
 {
-    constexpr int minimumWidth = 1100;
     constexpr int maximumWidth = 1800;
     constexpr int maximumHeight = 1600;
     constexpr int fittedHeight = 920;
     constexpr int screenMargin = 48;
+
+    /** One side of the fitted window: the preferred length within the margins, else the
+        minimum if the user area holds it, else the room within the margins (or the whole
+        length when the margins leave nothing). Sets minimumLength to what the window may be
+        shrunk to.
+    */
+    int fitLength (int preferred, int minimum, int userLength, int& minimumLength) noexcept
+    {
+        userLength = juce::jmax (0, userLength);
+        const auto withinMargins = juce::jmax (0, userLength - screenMargin);
+        auto length = juce::jmin (preferred, withinMargins);
+
+        if (length < minimum)
+            length = minimum <= userLength ? minimum : (withinMargins > 0 ? withinMargins : userLength);
+
+        minimumLength = juce::jmin (minimum, length);
+        return length;
+    }
 } // namespace
 
-WindowGeometry getDefaultWindowGeometry() noexcept
+WindowGeometry getDefaultWindowGeometry (juce::BorderSize<int> contentBorder) noexcept
 {
-    return { defaultContentWidth, defaultContentHeight, minimumWidth, defaultContentHeight, maximumWidth, maximumHeight };
+    const auto across = contentBorder.getLeftAndRight();
+    const auto down = contentBorder.getTopAndBottom();
+
+    return { defaultContentWidth + across,
+             defaultContentHeight + down,
+             minimumContentWidth + across,
+             minimumContentHeight + down,
+             maximumWidth + across,
+             maximumHeight + down };
 }
 
-WindowGeometry fitWindowToUserArea (juce::Rectangle<int> userArea) noexcept
+WindowGeometry fitWindowToUserArea (juce::Rectangle<int> userArea, juce::BorderSize<int> contentBorder) noexcept
 {
-    const auto availableWidth = juce::jmax (0, userArea.getWidth() - screenMargin);
-    const auto availableHeight = juce::jmax (0, userArea.getHeight() - screenMargin);
+    auto geometry = getDefaultWindowGeometry (contentBorder);
+    const auto preferredHeight = fittedHeight + contentBorder.getTopAndBottom();
 
-    auto geometry = getDefaultWindowGeometry();
-    geometry.width = juce::jmax (minimumWidth, juce::jmin (defaultContentWidth, availableWidth));
-    geometry.minimumHeight = juce::jmin (defaultContentHeight, availableHeight);
-    geometry.height = juce::jmax (geometry.minimumHeight, juce::jmin (fittedHeight, availableHeight));
+    geometry.width = fitLength (geometry.width, geometry.minimumWidth, userArea.getWidth(), geometry.minimumWidth);
+    geometry.height = fitLength (preferredHeight, geometry.minimumHeight, userArea.getHeight(), geometry.minimumHeight);
     return geometry;
 }
 } // namespace spanmark

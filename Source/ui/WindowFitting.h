@@ -4,7 +4,9 @@
 
 namespace spanmark
 {
-/** The size and resize limits of the main window's content area. */
+/** The size and resize limits of the main window: the main component plus whatever the window
+    puts around it (the contentBorder the functions below are given, such as a menu bar).
+*/
 struct WindowGeometry
 {
     int width = 0;
@@ -19,14 +21,24 @@ struct WindowGeometry
 inline constexpr int defaultContentWidth = 1280;
 inline constexpr int defaultContentHeight = 860;
 
+/** The smallest main component at which every control stays usable. One pixel narrower and
+    "Musical Mode: ON" no longer fits its button; one pixel shorter and the result no longer
+    shows its title, headline and first line without scrolling. (MainComponentMinimumSizeTests
+    measures both.)
+*/
+inline constexpr int minimumContentWidth = 976;
+inline constexpr int minimumContentHeight = 684;
+
 /** The window's size and resize limits before it is fitted to a display. */
-WindowGeometry getDefaultWindowGeometry() noexcept;
+WindowGeometry getDefaultWindowGeometry (juce::BorderSize<int> contentBorder = {}) noexcept;
 
 /** Fits the main window to a display's user area (the part not covered by task bars and docks).
 
-    The window keeps a 24-pixel margin on each side where it can, grows to at most 1280 x 920,
-    and is never narrower than 1100, even on a narrower screen. A short screen lowers the
-    minimum height instead, so the window still fits.
+    The window keeps a 24-pixel margin on each side where it can and grows to at most
+    1280 x 920 plus the content border. It is never smaller than the minimum size (the minimum
+    content plus the border) where the user area holds that, giving up the margins first, and
+    never larger than the user area. On a screen too small for the minimum, the minimum is
+    lowered to the fitted size and the window's content scrolls.
 */
-WindowGeometry fitWindowToUserArea (juce::Rectangle<int> userArea) noexcept;
+WindowGeometry fitWindowToUserArea (juce::Rectangle<int> userArea, juce::BorderSize<int> contentBorder = {}) noexcept;
 } // namespace spanmark

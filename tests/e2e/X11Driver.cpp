@@ -6,6 +6,12 @@
 //       waits for the program to end and prints "exit <status> maxrss_kb <peak resident KiB>".
 //       Exits 1 if no window appears in time or the program does not end in time.
 //
+//   spanmark_x11_driver launch --first-frame <title> <timeout-seconds> <program> [arguments...]
+//       The same, but after the map it moves the pointer into the window (without a window
+//       manager the first paint can wait for that) and waits for the first frame: five points
+//       of the window (its centre and near its corners) no longer black. The window line then
+//       ends with a seventh field, the milliseconds from the start to that frame.
+//
 //   spanmark_x11_driver close <window-id>
 //       Asks the window to close the way a window manager does, with a WM_DELETE_WINDOW
 //       client message (xdotool can destroy or kill a window, but not send this).
@@ -65,7 +71,32 @@ bool describeWindow (Display* display, Window window, int& x, int& y, int& width
     return true;
 }
 
-int launch (const std::string& title, double timeoutSeconds, char** command)
+/** True when the points of the window near its corners and at its centre are all painted (not
+    the black of a window nothing has drawn into yet).
+*/
+bool isPainted (Display* display, Window window, int width, int height)
+{
+    const int xs[] = { 8, width - 9, width / 2, 8, width - 9 };
+    const int ys[] = { 8, 8, height / 2, height - 9, height - 9 };
+
+    for (int i = 0; i < 5; ++i)
+    {
+        auto* image = XGetImage (display, window, xs[i], ys[i], 1, 1, AllPlanes, ZPixmap);
+
+        if (image == nullptr)
+            return false;
+
+        const auto pixel = XGetPixel (image, 0, 0) & 0xffffff;
+        XDestroyImage (image);
+
+        if (pixel == 0)
+            return false;
+    }
+
+    return true;
+}
+
+int launch (const std::string& title, double timeoutSeconds, bool waitForFirstFrame, char** command)
 {
     auto* display = XOpenDisplay (nullptr);
 
@@ -145,7 +176,31 @@ int launch (const std::string& title, double timeoutSeconds, char** command)
     const auto mappedAfter = std::chrono::duration<double, std::milli> (Clock::now() - start).count();
     int x = 0, y = 0, width = 0, height = 0;
     describeWindow (display, found, x, y, width, height);
-    std::printf ("window 0x%lx %d %d %d %d %.1f\n", found, x, y, width, height, mappedAfter);
+
+    if (waitForFirstFrame)
+    {
+        XWarpPointer (display, None, found, 0, 0, 0, 0, width / 2, height / 2);
+        XFlush (display);
+        auto painted = false;
+
+        while (! (painted = isPainted (display, found, width, height)) && Clock::now() < deadline)
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+
+        if (! painted)
+        {
+            std::fprintf (stderr, "x11-driver: the window was not painted within %.0f s\n", timeoutSeconds);
+            kill (child, SIGKILL);
+            waitpid (child, nullptr, 0);
+            return 1;
+        }
+
+        const auto paintedAfter = std::chrono::duration<double, std::milli> (Clock::now() - start).count();
+        std::printf ("window 0x%lx %d %d %d %d %.1f %.1f\n", found, x, y, width, height, mappedAfter, paintedAfter);
+    }
+    else
+    {
+        std::printf ("window 0x%lx %d %d %d %d %.1f\n", found, x, y, width, height, mappedAfter);
+    }
     std::fflush (stdout);
     XCloseDisplay (display);
 
@@ -206,14 +261,17 @@ int close (const char* windowId)
 
 int main (int argc, char** argv)
 {
+    if (argc >= 6 && std::strcmp (argv[1], "launch") == 0 && std::strcmp (argv[2], "--first-frame") == 0)
+        return launch (argv[3], std::atof (argv[4]), true, argv + 5);
+
     if (argc >= 5 && std::strcmp (argv[1], "launch") == 0)
-        return launch (argv[2], std::atof (argv[3]), argv + 4);
+        return launch (argv[2], std::atof (argv[3]), false, argv + 4);
 
     if (argc == 3 && std::strcmp (argv[1], "close") == 0)
         return close (argv[2]);
 
     std::fprintf (stderr,
-                  "usage: %s launch <title> <timeout-seconds> <program> [arguments...]\n"
+                  "usage: %s launch [--first-frame] <title> <timeout-seconds> <program> [arguments...]\n"
                   "       %s close <window-id>\n",
                   argv[0],
                   argv[0]);
