@@ -688,6 +688,38 @@ namespace
             { "  Hit, \"loud\"  ", "Hit, \"loud\"", "\"Hit, \"\"loud\"\"\"" },
             { "two\r\nlines\rand\nmore\ttab", "two lines and more tab", "two lines and more tab" },
             { "\xc1\xbe", juce::String::fromUTF8 ("\xc3\x81\xc2\xbe"), "\xc3\x81\xc2\xbe" },
+        };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.typed);
+            AppState state;
+            ASSERT_TRUE (state.renameSegment (0, juce::String (juce::CharPointer_UTF8 (c.typed))));
+            EXPECT_EQ (state.getSegments()[0].name, c.stored);
+
+            const auto csv = state.buildCsv();
+            const auto record = csv.fromFirstOccurrenceOf ("\n", false, false);
+            EXPECT_TRUE (record.startsWith (juce::String::fromUTF8 (c.csvField) + ",")) << record;
+            EXPECT_TRUE (state.getAllResultsText().contains (c.stored));
+        }
+
+        AppState state;
+        ASSERT_TRUE (state.renameSegment (0, longName));
+        EXPECT_EQ (state.getSegments()[0].name, longName.substring (0, maxSegmentNameLength));
+
+        // A name that tidies to nothing is refused and the old one stays.
+        for (const auto* empty : { "", "   ", "\r\n" })
+        {
+            EXPECT_FALSE (state.renameSegment (0, empty));
+            EXPECT_EQ (state.getSegments()[0].name, longName.substring (0, maxSegmentNameLength));
+        }
+
+        // New hit points are still numbered.
+        state.addSegment();
+        EXPECT_EQ (state.getSegments()[1].name, "Segment 2");
+    }
+
+    //==============================================================================
     TEST (AppStateTimelineHits, StartOfTheFirstCountingSegmentThenEveryCountingEnd)
     {
         struct Hit
@@ -727,31 +759,6 @@ namespace
 
         for (const auto& c : cases)
         {
-            SCOPED_TRACE (c.typed);
-            AppState state;
-            ASSERT_TRUE (state.renameSegment (0, juce::String (juce::CharPointer_UTF8 (c.typed))));
-            EXPECT_EQ (state.getSegments()[0].name, c.stored);
-
-            const auto csv = state.buildCsv();
-            const auto record = csv.fromFirstOccurrenceOf ("\n", false, false);
-            EXPECT_TRUE (record.startsWith (juce::String::fromUTF8 (c.csvField) + ",")) << record;
-            EXPECT_TRUE (state.getAllResultsText().contains (c.stored));
-        }
-
-        AppState state;
-        ASSERT_TRUE (state.renameSegment (0, longName));
-        EXPECT_EQ (state.getSegments()[0].name, longName.substring (0, maxSegmentNameLength));
-
-        // A name that tidies to nothing is refused and the old one stays.
-        for (const auto* empty : { "", "   ", "\r\n" })
-        {
-            EXPECT_FALSE (state.renameSegment (0, empty));
-            EXPECT_EQ (state.getSegments()[0].name, longName.substring (0, maxSegmentNameLength));
-        }
-
-        // New hit points are still numbered.
-        state.addSegment();
-        EXPECT_EQ (state.getSegments()[1].name, "Segment 2");
             SCOPED_TRACE (c.what);
             AppState state;
             buildSession (state, c.inputs);

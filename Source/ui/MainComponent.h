@@ -96,7 +96,7 @@ public:
 
     /** Closes the import window, if one is open, without importing. */
     void closeHitPointImport();
-=======
+
     /** Opens the Find Tempo window (created on first use, then kept with its options) and
         brings it to the front. Ctrl+T does the same.
     */
@@ -104,7 +104,7 @@ public:
 
     /** The Find Tempo window, or null until it is first opened. */
     FindTempoWindow* getFindTempoWindow() noexcept { return findTempoWindow.get(); }
-=======
+
     /** Exports the timeline as a tempo map (a MIDI file): asks for the file with the native save
         dialog, starting at "spanmark_tempo_map.mid" in the documents folder, and returns at
         once. Says so instead when no segment counts in the timeline. 

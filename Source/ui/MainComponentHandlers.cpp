@@ -392,7 +392,8 @@ void MainComponent::exportCsv()
                              });
 }
 
-//=======================================================================void MainComponent::importHitPoints()
+//==============================================================================
+void MainComponent::importHitPoints()
 {
     // Replacing a chooser whose dialog is still open closes that dialog; its callback never runs.
     importChooser = std::make_unique<juce::FileChooser> ("Import Hit Points",
@@ -497,7 +498,8 @@ void MainComponent::closeHitPointImport()
         window->exitModalState (0);
 
     importWindow = nullptr;
-=======
+}
+
 void MainComponent::exportTempoMap()
 {
     if (! hasTempoMapToExport (appState))
@@ -528,7 +530,6 @@ void MainComponent::exportTempoMap()
 
                                       showTempoMapExportResult (finishTempoMapExport (chosen, safeThis->appState));
                                   });
-}
 }
 
 void MainComponent::changeListenerCallback (juce::ChangeBroadcaster* source)
