@@ -179,7 +179,8 @@ namespace
         const auto tempoText = controls.tempoEditor.getText();
 
         ASSERT_NE (main.getPeer(), nullptr);
-        main.getPeer()->handleKeyPress (juce::KeyPress ('E', juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier, 'E'));
+        main.getPeer()->handleKeyPress (juce::KeyPress ('e', juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier, 0));
+        test::dispatchPendingMessages();
         test::dispatchPendingMessages();
 
         const auto alerts = test::openAlertWindows();

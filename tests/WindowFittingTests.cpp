@@ -47,13 +47,13 @@ namespace
         }
     }
 
-    TEST (WindowFitting, ABorderAroundTheContentIsAddedToEverySize)
+    TEST (WindowFitting, ABorderAroundTheContentKeepsTheWindowSizeAndRaisesTheLimits)
     {
         // A 24-pixel menu bar above the main component.
         const juce::BorderSize<int> menuBar (24, 0, 0, 0);
 
         const FitCase cases[] = {
-            { { 0, 0, 1920, 1040 }, 1280, 944, 976, 708 },
+            { { 0, 0, 1920, 1040 }, 1280, 920, 976, 708 },
             { { 0, 0, 1024, 768 }, 976, 720, 976, 708 },
             { { 0, 0, 800, 600 }, 752, 552, 752, 552 },
         };
@@ -72,7 +72,7 @@ namespace
 
         const auto unfitted = getDefaultWindowGeometry (menuBar);
         EXPECT_EQ (unfitted.width, 1280);
-        EXPECT_EQ (unfitted.height, 884);
+        EXPECT_EQ (unfitted.height, 860);
         EXPECT_EQ (unfitted.minimumHeight, 708);
     }
 

@@ -33,8 +33,10 @@ WindowGeometry getDefaultWindowGeometry (juce::BorderSize<int> contentBorder) no
     const auto across = contentBorder.getLeftAndRight();
     const auto down = contentBorder.getTopAndBottom();
 
-    return { defaultContentWidth + across,
-             defaultContentHeight + down,
+    // The window keeps its size when a menu bar is added, which takes its height from the
+    // content; the limits keep the content's minimum usable.
+    return { defaultContentWidth,
+             defaultContentHeight,
              minimumContentWidth + across,
              minimumContentHeight + down,
              maximumWidth + across,
@@ -44,7 +46,7 @@ WindowGeometry getDefaultWindowGeometry (juce::BorderSize<int> contentBorder) no
 WindowGeometry fitWindowToUserArea (juce::Rectangle<int> userArea, juce::BorderSize<int> contentBorder) noexcept
 {
     auto geometry = getDefaultWindowGeometry (contentBorder);
-    const auto preferredHeight = fittedHeight + contentBorder.getTopAndBottom();
+    const auto preferredHeight = juce::jmax (fittedHeight, geometry.minimumHeight);
 
     geometry.width = fitLength (geometry.width, geometry.minimumWidth, userArea.getWidth(), geometry.minimumWidth);
     geometry.height = fitLength (preferredHeight, geometry.minimumHeight, userArea.getHeight(), geometry.minimumHeight);

@@ -29,13 +29,16 @@ inline constexpr int defaultContentHeight = 860;
 inline constexpr int minimumContentWidth = 976;
 inline constexpr int minimumContentHeight = 684;
 
-/** The window's size and resize limits before it is fitted to a display. */
+/** The window's size (the main component's own size, border included) and resize limits
+    before it is fitted to a display.
+*/
 WindowGeometry getDefaultWindowGeometry (juce::BorderSize<int> contentBorder = {}) noexcept;
 
 /** Fits the main window to a display's user area (the part not covered by task bars and docks).
 
     The window keeps a 24-pixel margin on each side where it can and grows to at most
-    1280 x 920 plus the content border. It is never smaller than the minimum size (the minimum
+    1280 x 920, whatever the content border takes of that (a menu bar takes its height from the
+    main component). It is never smaller than the minimum size (the minimum
     content plus the border) where the user area holds that, giving up the margins first, and
     never larger than the user area. On a screen too small for the minimum, the minimum is
     lowered to the fitted size and the window's content scrolls.

@@ -63,6 +63,8 @@ done
 
 grep -q '^window ' "$work/driver.out" || fail "no window: $(cat "$work/driver.err")"
 read -r _ window wx wy ww wh _ <<< "$(grep '^window ' "$work/driver.out")"
+# The main component starts below the window's 24-pixel menu bar.
+wy=$((wy + 24))
 if [ "$ww" != 1280 ] || [ "$wh" != 860 ]; then
     fail "the window is ${ww}x${wh}, expected 1280x860"
 fi

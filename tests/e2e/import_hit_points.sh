@@ -107,7 +107,7 @@ painted()
     screenshot import_hit_points_start
     local r g
     IFS=, read -r r g <<< "$(/usr/bin/convert "$out/import_hit_points_start.png" \
-        -format "%[fx:int(255*p{$((wx + 100)),$((wy + 90))}.r)],%[fx:int(255*p{$((wx + 100)),$((wy + 90))}.g)]" info:)"
+        -format "%[fx:int(255*p{$((wx + 100)),$((wy + 24 + 90))}.r)],%[fx:int(255*p{$((wx + 100)),$((wy + 24 + 90))}.g)]" info:)"
     [ "$g" -gt $((r + 20)) ]
 }
 wait_for 20 painted || fail "the window was not painted"

@@ -87,6 +87,8 @@ driver_pid=$!
 
 wait_for 60 grep -q '^window ' "$work/driver.out" || fail "no window: $(cat "$work/driver.err")"
 read -r _ window wx wy _ <<< "$(grep '^window ' "$work/driver.out")"
+# The main component starts below the window's 24-pixel menu bar.
+wy=$((wy + 24))
 
 click_at()
 {
