@@ -136,11 +136,21 @@ namespace
 
             switch (c)
             {
-                case '"': out += "\\\""; break;
-                case '\\': out += "\\\\"; break;
-                case '\n': out += "\\n"; break;
-                case '\r': out += "\\r"; break;
-                case '\t': out += "\\t"; break;
+                case '"':
+                    out += "\\\"";
+                    break;
+                case '\\':
+                    out += "\\\\";
+                    break;
+                case '\n':
+                    out += "\\n";
+                    break;
+                case '\r':
+                    out += "\\r";
+                    break;
+                case '\t':
+                    out += "\\t";
+                    break;
 
                 default:
                     if (c < 0x20)
@@ -533,7 +543,8 @@ namespace
 
         bool text (const juce::Identifier& key, juce::String& result)
         {
-            const auto* value = find (key, "text", [] (const juce::var& v) { return v.isString(); });
+            const auto* value = find (key, "text", [] (const juce::var& v)
+                                      { return v.isString(); });
 
             if (value != nullptr)
                 result = makeWellFormed (joinSurrogatePairs (value->toString()));
@@ -564,7 +575,8 @@ namespace
 
         bool flag (const juce::Identifier& key, bool& result)
         {
-            const auto* value = find (key, "true or false", [] (const juce::var& v) { return v.isBool(); });
+            const auto* value = find (key, "true or false", [] (const juce::var& v)
+                                      { return v.isBool(); });
 
             if (value != nullptr)
                 result = static_cast<bool> (*value);
@@ -716,7 +728,8 @@ SessionReadResult sessionFromJson (const juce::String& text, const juce::String&
         return refusal (fileName + " was saved by a newer version of Spanmark.");
 
     juce::String problem;
-    const auto damaged = [&] { return refusal (fileName + " is damaged: " + problem + "."); };
+    const auto damaged = [&]
+    { return refusal (fileName + " is damaged: " + problem + "."); };
 
     MemberReader reader (document, {}, problem);
     SessionReadResult result;
