@@ -4,7 +4,7 @@
 #   scripts/fuzz.sh [seconds] [--parallel] [target...]
 # seconds: how long each target runs (default 60). --parallel runs the targets at the same time
 # instead of one after another. Targets: fuzz_timecode, fuzz_numeric_input, fuzz_session,
-# fuzz_hit_import (all by default). Fuzzers run at the lowest priority (nice 19).
+# fuzz_hit_import, fuzz_session_file (all by default). Fuzzers run at the lowest priority (nice 19).
 # Working corpora and findings go to build-fuzz/; the seeds in fuzz/corpus/ are only read.
 set -euo pipefail
 
@@ -12,7 +12,7 @@ set -euo pipefail
 # cannot change what the run does.
 main() {
     root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-    all_targets=(fuzz_timecode fuzz_numeric_input fuzz_session fuzz_hit_import)
+    all_targets=(fuzz_timecode fuzz_numeric_input fuzz_session fuzz_hit_import fuzz_session_file)
     seconds=60
     parallel=0
     targets=()
@@ -20,7 +20,7 @@ main() {
     for arg in "$@"; do
         case "$arg" in
             --parallel) parallel=1 ;;
-            fuzz_timecode|fuzz_numeric_input|fuzz_session|fuzz_hit_import) targets+=("$arg") ;;
+            fuzz_timecode|fuzz_numeric_input|fuzz_session|fuzz_hit_import|fuzz_session_file) targets+=("$arg") ;;
             ''|*[!0-9]*) echo "usage: scripts/fuzz.sh [seconds] [--parallel] [target...]" >&2; exit 2 ;;
             *) seconds="$arg" ;;
         esac

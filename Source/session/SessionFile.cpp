@@ -1,6 +1,7 @@
 #include "SessionFile.h"
 
 #include "AtomicFile.h"
+#include "InputParsing.h"
 #include "TextDecoding.h"
 #include "engine/Timecode.h"
 
@@ -136,11 +137,21 @@ namespace
 
             switch (c)
             {
-                case '"': out += "\\\""; break;
-                case '\\': out += "\\\\"; break;
-                case '\n': out += "\\n"; break;
-                case '\r': out += "\\r"; break;
-                case '\t': out += "\\t"; break;
+                case '"':
+                    out += "\\\"";
+                    break;
+                case '\\':
+                    out += "\\\\";
+                    break;
+                case '\n':
+                    out += "\\n";
+                    break;
+                case '\r':
+                    out += "\\r";
+                    break;
+                case '\t':
+                    out += "\\t";
+                    break;
 
                 default:
                     if (c < 0x20)
@@ -499,14 +510,14 @@ namespace
     }
 
     /** A decimal field as its editor leaves it: digits and a point only, so never negative; not a
-        number counts as 0, and a value too large for a double saturates at the largest one.
+        number counts as 0, and a value above the editor's limit is held there.
     */
-    double clampTypedDecimal (double value)
+    double clampTypedDecimal (double value, double maximum)
     {
         if (! (value > 0.0))
             return 0.0;
 
-        return juce::jmin (value, std::numeric_limits<double>::max());
+        return juce::jmin (value, maximum);
     }
 
     /** The time-signature denominators the chooser offers: 1, 2, 4, 8, 16 and 32. Another value
@@ -533,7 +544,8 @@ namespace
 
         bool text (const juce::Identifier& key, juce::String& result)
         {
-            const auto* value = find (key, "text", [] (const juce::var& v) { return v.isString(); });
+            const auto* value = find (key, "text", [] (const juce::var& v)
+                                      { return v.isString(); });
 
             if (value != nullptr)
                 result = makeWellFormed (joinSurrogatePairs (value->toString()));
@@ -564,7 +576,8 @@ namespace
 
         bool flag (const juce::Identifier& key, bool& result)
         {
-            const auto* value = find (key, "true or false", [] (const juce::var& v) { return v.isBool(); });
+            const auto* value = find (key, "true or false", [] (const juce::var& v)
+                                      { return v.isBool(); });
 
             if (value != nullptr)
                 result = static_cast<bool> (*value);
@@ -633,12 +646,12 @@ namespace
 
         segment.startTimecode = sanitiseTimecodeText (segment.startTimecode);
         segment.endTimecode = sanitiseTimecodeText (segment.endTimecode);
-        segment.timeSigNumerator = juce::jmax (1, segment.timeSigNumerator);
+        segment.timeSigNumerator = juce::jlimit (1, maxTypedWholeNumber, segment.timeSigNumerator);
         segment.timeSigDenominator = clampDenominator (segment.timeSigDenominator);
-        segment.tempoBpm = clampTypedDecimal (segment.tempoBpm);
-        segment.bars = juce::jmax (0, segment.bars);
+        segment.tempoBpm = clampTypedDecimal (segment.tempoBpm, maxTypedTempoBpm);
+        segment.bars = juce::jlimit (0, maxTypedWholeNumber, segment.bars);
         segment.mode = static_cast<CalcMode> (juce::jlimit (0, 3, mode));
-        segment.durationSeconds = clampTypedDecimal (segment.durationSeconds);
+        segment.durationSeconds = clampTypedDecimal (segment.durationSeconds, maxTypedDurationSeconds);
         return true;
     }
 
@@ -716,7 +729,8 @@ SessionReadResult sessionFromJson (const juce::String& text, const juce::String&
         return refusal (fileName + " was saved by a newer version of Spanmark.");
 
     juce::String problem;
-    const auto damaged = [&] { return refusal (fileName + " is damaged: " + problem + "."); };
+    const auto damaged = [&]
+    { return refusal (fileName + " is damaged: " + problem + "."); };
 
     MemberReader reader (document, {}, problem);
     SessionReadResult result;
