@@ -3,6 +3,7 @@
 #include "TestHelpers.h"
 #include "engine/Timecode.h"
 #include "session/AppState.h"
+#include "session/InputParsing.h"
 
 #include <gtest/gtest.h>
 
@@ -236,8 +237,10 @@ namespace
             const auto json = sessionToJson ({ s }, 0);
             const auto read = sessionFromJson (json, "x.spanmark");
             ASSERT_TRUE (read.ok) << read.message;
-            EXPECT_TRUE (sameBits (read.segments[0].tempoBpm, value)) << json;
-            EXPECT_TRUE (sameBits (read.segments[0].durationSeconds, value)) << json;
+
+            // Within the editors' limits a value comes back bit for bit; above them it is held at the limit.
+            EXPECT_TRUE (sameBits (read.segments[0].tempoBpm, juce::jmin (value, maxTypedTempoBpm))) << json;
+            EXPECT_TRUE (sameBits (read.segments[0].durationSeconds, juce::jmin (value, maxTypedDurationSeconds))) << json;
         }
     }
 
