@@ -167,7 +167,8 @@ inline juce::String shapeFault (const juce::String& text, std::initializer_list<
 /** The shapes a musical note-value text may take after the whole beats (empty included). */
 inline bool isNoteValueShape (const juce::String& shape)
 {
-    static const char* notes[] = { "", " + dotted Nth", " + Nth", " + Nnd" };
+    // Note names follow the time signature's lower number: 2/2 and 1/1 name halves and quarters.
+    static const char* notes[] = { "", " + dotted Nth", " + Nth", " + Nnd", " + dotted Nnd", " + half", " + quarter", " + dotted half", " + dotted quarter" };
     static const char* leftovers[] = { "", " + N.DDDs (approx N frame)", " + N.DDDs (approx N frames)" };
 
     for (const auto* note : notes)
