@@ -410,12 +410,9 @@ namespace
             if (leadingZero && integerDigits > 1)
                 return false;
 
-            auto isInteger = true;
-
             if (*p == '.')
             {
                 ++p;
-                isInteger = false;
 
                 if (digitRun() == 0)
                     return false;
@@ -424,7 +421,6 @@ namespace
             if (*p == 'e' || *p == 'E')
             {
                 ++p;
-                isInteger = false;
 
                 if (*p == '+' || *p == '-')
                     ++p;
@@ -438,7 +434,9 @@ namespace
                     return false;
             }
 
-            return ! isInteger || integerDigits <= maxIntegerDigits;
+            // juce::JSON gathers the digits before a '.' or an exponent in an int64 too, so the
+            // limit holds for every number, not only for integers.
+            return integerDigits <= maxIntegerDigits;
         }
     };
 
