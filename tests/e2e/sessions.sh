@@ -228,8 +228,13 @@ $(diff "$work/expected_saved.txt" "$work/clipboard.txt" || true)"
 screenshot sessions_reopened
 
 # --- 4. An edit (the second hit point, selected as saved, gets 111), SIGKILL two seconds later.
-type_tempo 111
-wait_for 10 title_is "$title •" || fail "an edit did not mark the title (title '$(window_title)')"
+# Under a sanitizer build a just-opened window can miss the first click, so the edit is tried twice.
+edit_marks_title()
+{
+    type_tempo "$1"
+    wait_for 10 title_is "$title •"
+}
+edit_marks_title 111 || edit_marks_title 111 || fail "an edit did not mark the title (title '$(window_title)')"
 sleep 2
 app_pid="$(pgrep -P "$driver_pid" | head -n 1)"
 [ -n "$app_pid" ] || fail "the app's process was not found"
@@ -250,8 +255,7 @@ title_is "Spanmark" || fail "a restored session has no file, but the title is '$
 # --- 5. The saved session again, with an unsaved edit: Quit asks; Cancel stays, Don't Save quits.
 file_menu 3 Right Return
 wait_for 10 title_is "$title" || fail "Open Recent did not open the session the second time"
-type_tempo 123
-wait_for 10 title_is "$title •" || fail "the edit did not mark the title"
+edit_marks_title 123 || edit_marks_title 123 || fail "the edit did not mark the title"
 
 question_open()
 {
