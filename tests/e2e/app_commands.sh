@@ -15,58 +15,9 @@ driver="$2"
 expected_tool="$3"
 out="$4"
 
-for tool in Xvfb xdotool xclip xwd zenity; do
-    if ! command -v "$tool" > /dev/null; then
-        echo "app_commands: $tool is missing (scripts/install-deps.sh installs it)"
-        exit 77
-    fi
-done
-
-mkdir -p "$out"
-work="$(mktemp -d)"
-driver_pid=""
-
 # shellcheck source=xvfb.sh source-path=SCRIPTDIR
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
-
-cleanup()
-{
-    if [ -n "$driver_pid" ]; then
-        kill "$driver_pid" 2> /dev/null || true
-    fi
-
-    stop_screen
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-screenshot()
-{
-    xwd -root -silent 2> /dev/null | /usr/bin/convert xwd:- "$out/$1.png" 2> /dev/null || true
-}
-
-fail()
-{
-    screenshot app_commands_failure
-    echo "app_commands: $*" >&2
-    echo "app_commands: screenshot $out/app_commands_failure.png" >&2
-    exit 1
-}
-
-# wait_for <seconds> <command...>: runs the command every 0.1 s until it succeeds; false if it
-# never does in time.
-wait_for()
-{
-    local tries=$(($1 * 10))
-    shift
-
-    for _ in $(seq "$tries"); do
-        "$@" > /dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-
-    return 1
-}
+e2e_start app_commands "$out" Xvfb xdotool xclip xwd zenity
 
 # The app, with a home of its own (its documents folder is $home/Documents) and a stand-in
 # xdg-open that records what it was asked to open.
@@ -82,12 +33,7 @@ chmod +x "$work/bin/xdg-open"
 # sit where the main component's layout puts them at that size.
 start_screen 1920 908
 
-HOME="$home" PATH="$work/bin:$PATH" NO_AT_BRIDGE=1 \
-    "$driver" launch Spanmark 120 "$app" > "$work/driver.out" 2> "$work/driver.err" &
-driver_pid=$!
-
-wait_for 60 grep -q '^window ' "$work/driver.out" || fail "no window: $(cat "$work/driver.err")"
-read -r _ window wx wy ww wh _ <<< "$(grep '^window ' "$work/driver.out")"
+launch_app "$home" PATH="$work/bin:$PATH"
 if [ "$ww" != 1280 ] || [ "$wh" != 860 ]; then
     fail "the window is ${ww}x${wh}, expected 1280x860"
 fi
@@ -110,18 +56,7 @@ help_button=(743 808)
 add_hit_point=(139 788)
 first_row=(100 $((185 + bar)))
 
-# Without a window manager the first paint can wait for the pointer to move over the window.
-painted()
-{
-    xdotool mousemove "$((wx + 640))" "$((wy + 430))" mousemove "$((wx + 641))" "$((wy + 431))"
-    screenshot app_commands_start
-    # The accent strip under the header is green, not the black window background.
-    local r g
-    IFS=, read -r r g <<< "$(/usr/bin/convert "$out/app_commands_start.png" \
-        -format "%[fx:int(255*p{$((wx + 100)),$((wy + bar + 90))}.r)],%[fx:int(255*p{$((wx + 100)),$((wy + bar + 90))}.g)]" info:)"
-    [ "$g" -gt $((r + 20)) ]
-}
-wait_for 20 painted || fail "the window was not painted"
+wait_painted
 
 # --- Type a tempo and commit it with Return, then copy the results.
 click_at "${tempo_editor[@]}"
@@ -233,12 +168,7 @@ manual="$(realpath "$(dirname "$app")")/Resources/spanmark_manual.html"
 click_at "${export_csv[@]}"
 wait_for 30 dialog_open || fail "Export CSV opened no save dialog the third time"
 
-"$driver" close "$window" || fail "could not send the close message"
-wait "$driver_pid" || fail "the app did not end after its window was closed: $(cat "$work/driver.err")"
-driver_pid=""
-
-status="$(awk '/^exit /{ print $2 }' "$work/driver.out")"
-[ "$status" = "0" ] || fail "the app ended with status $status"
+close_app
 wait_for 10 no_dialog || fail "the save dialog outlived the app"
 [ "$(ls -A "$work/saved")" = "cues.csv" ] || fail "closing with the dialog open wrote a file"
 

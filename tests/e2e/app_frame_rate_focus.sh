@@ -11,58 +11,16 @@ app="$1"
 driver="$2"
 out="$3"
 
-for tool in Xvfb xdotool xclip xwd; do
-    if ! command -v "$tool" > /dev/null; then
-        echo "app_frame_rate_focus: $tool is missing (scripts/install-deps.sh installs it)"
-        exit 77
-    fi
-done
-
-mkdir -p "$out"
-work="$(mktemp -d)"
-driver_pid=""
-
 # shellcheck source=xvfb.sh source-path=SCRIPTDIR
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
-
-cleanup()
-{
-    if [ -n "$driver_pid" ]; then
-        kill "$driver_pid" 2> /dev/null || true
-    fi
-
-    stop_screen
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-screenshot()
-{
-    xwd -root -silent 2> /dev/null | /usr/bin/convert xwd:- "$out/$1.png" 2> /dev/null || true
-}
-
-fail()
-{
-    screenshot app_frame_rate_focus_failure
-    echo "app_frame_rate_focus: $*" >&2
-    echo "app_frame_rate_focus: screenshot $out/app_frame_rate_focus_failure.png" >&2
-    exit 1
-}
+e2e_start app_frame_rate_focus "$out" Xvfb xdotool xclip xwd
 
 # A screen whose free area fits the window at exactly 1280 x 860, so the controls sit where the
 # main component's layout puts them at that size.
 start_screen 1920 908
 
-HOME="$work" NO_AT_BRIDGE=1 "$driver" launch Spanmark 120 "$app" > "$work/driver.out" 2> "$work/driver.err" &
-driver_pid=$!
-
-for _ in $(seq 600); do
-    grep -q '^window ' "$work/driver.out" && break
-    sleep 0.1
-done
-
-grep -q '^window ' "$work/driver.out" || fail "no window: $(cat "$work/driver.err")"
-read -r _ window wx wy ww wh _ <<< "$(grep '^window ' "$work/driver.out")"
+launch_app "$work"
+wait_painted
 # The main component starts below the window's 24-pixel menu bar.
 wy=$((wy + 24))
 if [ "$ww" != 1280 ] || [ "$wh" != 860 ]; then
@@ -88,10 +46,6 @@ start_text()
     xclip -o -selection clipboard 2> /dev/null || true
 }
 
-# Without a window manager the first paint can wait for the pointer to move over the window.
-xdotool mousemove "$((wx + 640))" "$((wy + 430))" mousemove "$((wx + 641))" "$((wy + 431))"
-sleep 1
-
 for attempt in 1 2; do
     click_at "${fps_combo[@]}"
     sleep 1
@@ -114,8 +68,6 @@ for attempt in 1 2; do
 done
 
 screenshot app_frame_rate_focus_done
-"$driver" close "$window" || fail "could not send the close message"
-wait "$driver_pid" || fail "the app did not end after its window was closed: $(cat "$work/driver.err")"
-driver_pid=""
+close_app
 
 echo "app_frame_rate_focus: twice, a rate chosen with the mouse, then one click into Start and the typed text is there"

@@ -12,37 +12,10 @@ app="$1"
 driver="$2"
 out="$3"
 
-if ! command -v Xvfb > /dev/null || ! command -v xwd > /dev/null || [ ! -x /usr/bin/convert ]; then
-    echo "app_starts: Xvfb, xwd or ImageMagick is missing (scripts/install-deps.sh installs them)"
-    exit 77
-fi
-
-mkdir -p "$out"
-work="$(mktemp -d)"
-driver_pid=""
-
 # shellcheck source=xvfb.sh source-path=SCRIPTDIR
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
-
-cleanup()
-{
-    if [ -n "$driver_pid" ]; then kill "$driver_pid" 2> /dev/null || true; fi
-    stop_screen
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail()
-{
-    echo "app_starts: $*" >&2
-    exit 1
-}
-
-# The colour of one pixel of a PNG, as "R,G,B".
-pixel()
-{
-    /usr/bin/convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
-}
+e2e_start app_starts "$out" Xvfb xdotool xwd /usr/bin/convert
+mkdir -p "$work/home"
 
 # settled_size <window> <want w> <want h>: waits up to 5 s for the window to have that size;
 # sets x, y, w and h to its last geometry.
@@ -69,25 +42,12 @@ check_screen()
     start_screen "$screen_w" "$screen_h"
 
     if [ -n "$fonts" ]; then
-        JUCE_FONT_PATH="$fonts" "$driver" launch Spanmark 60 "$app" > "$work/driver.out" 2> "$work/driver.err" &
+        launch_app "$work/home" JUCE_FONT_PATH="$fonts"
     else
-        "$driver" launch Spanmark 60 "$app" > "$work/driver.out" 2> "$work/driver.err" &
+        launch_app "$work/home"
     fi
 
-    driver_pid=$!
-
-    local line=""
-    for _ in $(seq 600); do
-        line="$(grep '^window ' "$work/driver.out" || true)"
-        [ -n "$line" ] && break
-        kill -0 "$driver_pid" 2> /dev/null || break
-        sleep 0.1
-    done
-
-    [ -n "$line" ] || fail "no window on ${screen_w}x${screen_h}: $(cat "$work/driver.err")"
-
-    local window x y w h
-    read -r _ window x y w h _ <<< "$line"
+    local x="$wx" y="$wy" w="$ww" h="$wh"
 
     # The first map can report a size the window is still changing from under load; the size that
     # counts is the one it settles at.
@@ -105,26 +65,8 @@ check_screen()
 
     [ "$(xdotool search --name '^Spanmark$' | wc -l)" = "1" ] || fail "expected exactly one window titled Spanmark"
 
-    # Without a window manager the first paint can wait for the pointer to move over the window.
-    local shot="$out/$name.png" painted=""
-    for _ in $(seq 50); do
-        xdotool mousemove "$((screen_w / 2))" "$((screen_h / 2))" 2> /dev/null || true
-        xdotool mousemove "$((screen_w / 2 + 1))" "$((screen_h / 2 + 1))" 2> /dev/null || true
-        sleep 0.1
-        xwd -root -silent | /usr/bin/convert xwd:- "$shot"
-
-        # Painted: the accent strip under the header (x 36 in the main component, its bottom
-        # card rows, below the 24-pixel menu bar) is green, not the black window background.
-        local strip
-        strip="$(pixel "$shot" $((x + 100)) $((y + 24 + 90)))"
-        IFS=, read -r r g _ <<< "$strip"
-        if [ "$g" -gt $((r + 20)) ]; then
-            painted=yes
-            break
-        fi
-    done
-
-    [ -n "$painted" ] || fail "the window was not painted (pixel under the header: $strip); see $shot"
+    local shot="$out/$name.png"
+    wait_for 20 painted_as "$name" || fail "the window was not painted; see $shot"
 
     echo "app_starts: ${screen_w}x${screen_h}: window ${w}x${h} at $x,$y; screenshot $shot"
 
@@ -136,16 +78,8 @@ check_screen()
         echo "app_starts: made 600x400, the window grew back to ${w}x${h}"
     fi
 
-    "$driver" close "$window" || fail "could not send the close message"
-
-    wait "$driver_pid" || fail "the app did not end after its window was closed: $(cat "$work/driver.err")"
-    driver_pid=""
-
-    local status
-    status="$(awk '/^exit /{ print $2 }' "$work/driver.out")"
-    [ "$status" = "0" ] || fail "the app ended with status $status after its window was closed"
-
-    echo "app_starts: ${screen_w}x${screen_h}: exit status $status"
+    close_app
+    echo "app_starts: ${screen_w}x${screen_h}: exit status 0"
     stop_screen
 }
 

@@ -12,57 +12,9 @@ driver="$2"
 expected_tool="$3"
 out="$4"
 
-for tool in Xvfb xdotool xclip xwd zenity; do
-    if ! command -v "$tool" > /dev/null; then
-        echo "import_hit_points: $tool is missing (scripts/install-deps.sh installs it)"
-        exit 77
-    fi
-done
-
-mkdir -p "$out"
-work="$(mktemp -d)"
-xvfb_pid=""
-driver_pid=""
-
-cleanup()
-{
-    if [ -n "$driver_pid" ]; then
-        kill "$driver_pid" 2> /dev/null || true
-    fi
-
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2> /dev/null || true
-    fi
-
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-screenshot()
-{
-    xwd -root -silent 2> /dev/null | /usr/bin/convert xwd:- "$out/$1.png" 2> /dev/null || true
-}
-
-fail()
-{
-    screenshot import_hit_points_failure
-    echo "import_hit_points: $*" >&2
-    echo "import_hit_points: screenshot $out/import_hit_points_failure.png" >&2
-    exit 1
-}
-
-wait_for()
-{
-    local tries=$(($1 * 10))
-    shift
-
-    for _ in $(seq "$tries"); do
-        "$@" > /dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-
-    return 1
-}
+# shellcheck source=xvfb.sh source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+e2e_start import_hit_points "$out" Xvfb xdotool xclip xwd zenity
 
 home="$work/home"
 mkdir -p "$home/Documents" "$work/markers"
@@ -79,19 +31,9 @@ printf '%s\r\n' \
     "* LOC: 01:00:20;02 BLUE    Car passes" \
     > "$work/markers/reel5.edl"
 
-: > "$work/display"
-Xvfb -displayfd 3 -screen 0 1920x908x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
-xvfb_pid=$!
-wait_for 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-DISPLAY=":$(head -n 1 "$work/display")"
-export DISPLAY
+start_screen 1920 908
 
-HOME="$home" NO_AT_BRIDGE=1 \
-    "$driver" launch Spanmark 120 "$app" > "$work/driver.out" 2> "$work/driver.err" &
-driver_pid=$!
-
-wait_for 60 grep -q '^window ' "$work/driver.out" || fail "no window: $(cat "$work/driver.err")"
-read -r _ window wx wy _ _ _ <<< "$(grep '^window ' "$work/driver.out")"
+launch_app "$home"
 app_pid="$(xdotool getwindowpid "$window")"
 
 click_at()
@@ -101,16 +43,7 @@ click_at()
 
 copy_result=(475 808)
 
-painted()
-{
-    xdotool mousemove "$((wx + 640))" "$((wy + 430))" mousemove "$((wx + 641))" "$((wy + 431))"
-    screenshot import_hit_points_start
-    local r g
-    IFS=, read -r r g <<< "$(/usr/bin/convert "$out/import_hit_points_start.png" \
-        -format "%[fx:int(255*p{$((wx + 100)),$((wy + 24 + 90))}.r)],%[fx:int(255*p{$((wx + 100)),$((wy + 24 + 90))}.g)]" info:)"
-    [ "$g" -gt $((r + 20)) ]
-}
-wait_for 20 painted || fail "the window was not painted"
+wait_painted
 
 # Windows titled "Import Hit Points": the open dialog (another process) or the import window (the app's).
 titled_windows()
@@ -187,8 +120,6 @@ grep -q -- '^--- Kiss ---$' "$work/clipboard.txt" && grep -q -- '^--- Car passes
     || fail "the segments are not named after the locators"
 screenshot import_hit_points_done
 
-"$driver" close "$window" || fail "could not send the close message"
-wait "$driver_pid" || fail "the app did not end after its window was closed"
-driver_pid=""
+close_app
 
 echo "import_hit_points: EDL opened with Ctrl+I, imported through the window, Copy Result as expected"

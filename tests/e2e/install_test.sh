@@ -92,6 +92,6 @@ launch_installed "$prefix/bin:/usr/bin:/bin"
 echo "install_test: the installed spanmark opened a ${app_width}x${app_height} window"
 
 click_help_expecting "$prefix/lib/spanmark/Resources/spanmark_manual.html"
-close_installed_app
+close_app
 
 echo "install_test: installed into $prefix, ran, and opened its manual"

@@ -1,6 +1,6 @@
 # Helpers for the tests that run an installed Spanmark (sourced, not run). With xvfb.sh's
 # private virtual screen they put a stand-in xdg-open first on the PATH that records what it is asked to
-# open, start the installed `spanmark` command, click Help and close the window.
+# open, start the installed `spanmark` command and click Help (xvfb.sh's close_app closes it).
 #
 # The sourcing script sets `work` (a scratch folder it removes), `driver` (spanmark_x11_driver)
 # and `out` (a folder for screenshots), defines `fail`, and calls `stop_installed_app` from its
@@ -63,34 +63,13 @@ launch_installed()
         > "$work/driver.out" 2> "$work/driver.err" &
     driver_pid=$!
 
-    local line=""
-    for _ in $(seq 600); do
-        line="$(grep '^window ' "$work/driver.out" || true)"
-        [ -n "$line" ] && break
-        kill -0 "$driver_pid" 2> /dev/null || break
-        sleep 0.1
-    done
-
-    if [ -z "$line" ]; then
-        if kill -0 "$driver_pid" 2> /dev/null; then
-            fail "spanmark showed no window within 60 s"
-        fi
-
-        fail "spanmark ended before showing a window: $(cat "$work/driver.err")"
-    fi
+    wait_for_window
     # shellcheck disable=SC2034 # app_width is for the calling test to report
-    read -r _ app_window app_x app_y app_width app_height _ <<< "$line"
+    app_window="$window" app_x="$wx" app_y="$wy" app_width="$ww" app_height="$wh"
 
     # The window's class lets a desktop match it to the menu entry (StartupWMClass).
     xdotool search --class '^Spanmark$' | grep -qx "$((app_window))" \
         || fail "the window's class is not Spanmark, so desktops cannot match it to its menu entry"
-}
-
-# screenshot <name>: the whole screen as <out>/<name>.png.
-screenshot()
-{
-    mkdir -p "$out"
-    xwd -root -silent | /usr/bin/convert xwd:- "$out/$1.png" 2> /dev/null || true
 }
 
 # click_help_expecting <manual path>: clicks Help and waits until the stand-in xdg-open has been
@@ -130,16 +109,4 @@ click_help_expecting()
 
     [ -z "$(xdotool search --name '^Help$' 2> /dev/null || true)" ] || fail "Help opened the manual but also showed a message box"
     echo "Help opened $expected"
-}
-
-# close_installed_app: closes the window as a window manager does; the app must end with status 0.
-close_installed_app()
-{
-    "$driver" close "$app_window" || fail "could not send the close message"
-    wait "$driver_pid" || fail "the app did not end after its window was closed: $(cat "$work/driver.err")"
-    driver_pid=""
-
-    local status
-    status="$(awk '/^exit /{ print $2 }' "$work/driver.out")"
-    [ "$status" = "0" ] || fail "the app ended with status $status after its window was closed"
 }

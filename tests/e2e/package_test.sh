@@ -165,7 +165,7 @@ echo "package_test: the installed spanmark opened a ${app_width}x${app_height} w
 
 click_help_expecting /usr/lib/spanmark/Resources/spanmark_manual.html
 screenshot installed-app
-close_installed_app
+close_app
 stop_installed_app
 
 #===================================================================================================

@@ -17,57 +17,9 @@ driver="$2"
 expected_tool="$3"
 out="$4"
 
-for tool in Xvfb xdotool xclip xwd xprop zenity; do
-    if ! command -v "$tool" > /dev/null; then
-        echo "sessions: $tool is missing (scripts/install-deps.sh installs it)"
-        exit 77
-    fi
-done
-
-mkdir -p "$out"
-work="$(mktemp -d)"
-xvfb_pid=""
-driver_pid=""
-
-cleanup()
-{
-    if [ -n "$driver_pid" ]; then
-        kill "$driver_pid" 2> /dev/null || true
-    fi
-
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2> /dev/null || true
-    fi
-
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-screenshot()
-{
-    xwd -root -silent 2> /dev/null | /usr/bin/convert xwd:- "$out/$1.png" 2> /dev/null || true
-}
-
-fail()
-{
-    screenshot sessions_failure
-    echo "sessions: $*" >&2
-    echo "sessions: screenshot $out/sessions_failure.png" >&2
-    exit 1
-}
-
-wait_for()
-{
-    local tries=$(($1 * 10))
-    shift
-
-    for _ in $(seq "$tries"); do
-        "$@" > /dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-
-    return 1
-}
+# shellcheck source=xvfb.sh source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+e2e_start sessions "$out" Xvfb xdotool xclip xwd xprop zenity
 
 # The app's own home: its documents folder, and its data folder (.config/Spanmark) with the
 # kept session and the recent list.
@@ -77,43 +29,15 @@ kept="$home/.config/Spanmark/last-session.spanmark"
 
 # A 1920 x 1080 screen: the window fits at 1280 x 920, centred. The menu bar (24 pixels) sits at
 # its top and the main component below it.
-: > "$work/display"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
-xvfb_pid=$!
-wait_for 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-DISPLAY=":$(head -n 1 "$work/display")"
-export DISPLAY
+start_screen 1920 1080
 
 bar=24
-window=""
-wx=0
-wy=0
 
 start_app()
 {
-    : > "$work/driver.out"
-    env -u XDG_CONFIG_HOME -u XDG_DOCUMENTS_DIR HOME="$home" NO_AT_BRIDGE=1 \
-        "$driver" launch Spanmark 120 "$app" > "$work/driver.out" 2> "$work/driver.err" &
-    driver_pid=$!
-
-    wait_for 60 grep -q '^window ' "$work/driver.out" || fail "no window: $(cat "$work/driver.err")"
-    local ww wh
-    read -r _ window wx wy ww wh _ <<< "$(grep '^window ' "$work/driver.out")"
+    launch_app "$home"
     [ "$ww" = 1280 ] && [ "$wh" = 920 ] || fail "the window is ${ww}x${wh}, expected 1280x920"
-
-    # Without a window manager the first paint can wait for the pointer to move over the window.
-    wait_for 20 painted || fail "the window was not painted"
-}
-
-# The accent strip under the header, 24 pixels lower than without the bar, is green.
-painted()
-{
-    xdotool mousemove "$((wx + 640))" "$((wy + 430))" mousemove "$((wx + 641))" "$((wy + 431))"
-    screenshot sessions_start
-    local r g
-    IFS=, read -r r g <<< "$(/usr/bin/convert "$out/sessions_start.png" \
-        -format "%[fx:int(255*p{$((wx + 100)),$((wy + bar + 90))}.r)],%[fx:int(255*p{$((wx + 100)),$((wy + bar + 90))}.g)]" info:)"
-    [ "$g" -gt $((r + 20)) ]
+    wait_painted
 }
 
 # Clicks at a point of the main component (below the bar).

@@ -14,79 +14,23 @@ python="$3"
 checker="$4"
 out="$5"
 
-for tool in Xvfb xdotool xwd zenity; do
-    if ! command -v "$tool" > /dev/null; then
-        echo "tempo_map_export: $tool is missing (scripts/install-deps.sh installs it)"
-        exit 77
-    fi
-done
+# shellcheck source=xvfb.sh source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+e2e_start tempo_map_export "$out" Xvfb xdotool xwd zenity
 
 if ! "$python" -c "import mido" 2> /dev/null; then
     echo "tempo_map_export: python3-mido is missing (scripts/install-deps.sh installs it)"
     exit 77
 fi
 
-mkdir -p "$out"
-work="$(mktemp -d)"
-xvfb_pid=""
-driver_pid=""
-
-cleanup()
-{
-    if [ -n "$driver_pid" ]; then
-        kill "$driver_pid" 2> /dev/null || true
-    fi
-
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2> /dev/null || true
-    fi
-
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-screenshot()
-{
-    xwd -root -silent 2> /dev/null | /usr/bin/convert xwd:- "$out/$1.png" 2> /dev/null || true
-}
-
-fail()
-{
-    screenshot tempo_map_export_failure
-    echo "tempo_map_export: $*" >&2
-    echo "tempo_map_export: screenshot $out/tempo_map_export_failure.png" >&2
-    exit 1
-}
-
-wait_for()
-{
-    local tries=$(($1 * 10))
-    shift
-
-    for _ in $(seq "$tries"); do
-        "$@" > /dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-
-    return 1
-}
-
 home="$work/home"
 mkdir -p "$home/Documents" "$work/saved"
 
 # A screen whose free area fits the window at its default 1280 x 860.
-: > "$work/display"
-Xvfb -displayfd 3 -screen 0 1920x908x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
-xvfb_pid=$!
-wait_for 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-DISPLAY=":$(head -n 1 "$work/display")"
-export DISPLAY
+start_screen 1920 908
 
-HOME="$home" NO_AT_BRIDGE=1 "$driver" launch Spanmark 120 "$app" > "$work/driver.out" 2> "$work/driver.err" &
-driver_pid=$!
-
-wait_for 60 grep -q '^window ' "$work/driver.out" || fail "no window: $(cat "$work/driver.err")"
-read -r _ window wx wy _ <<< "$(grep '^window ' "$work/driver.out")"
+launch_app "$home"
+wait_painted
 # The main component starts below the window's 24-pixel menu bar.
 wy=$((wy + 24))
 
@@ -96,10 +40,6 @@ click_at()
 }
 
 tempo_editor=(765 412)
-
-# Without a window manager the first paint can wait for the pointer to move over the window.
-xdotool mousemove "$((wx + 640))" "$((wy + 430))" mousemove "$((wx + 641))" "$((wy + 431))"
-sleep 2
 
 click_at "${tempo_editor[@]}"
 xdotool key ctrl+a
@@ -158,8 +98,6 @@ sleep 1
 screenshot tempo_map_export_done
 [ -z "$(xdotool search --name '^Export Tempo Map$' 2> /dev/null)" ] || fail "a message followed an export without notes"
 
-"$driver" close "$window" || fail "could not send the close message"
-wait "$driver_pid" || fail "the app did not end after its window was closed: $(cat "$work/driver.err")"
-driver_pid=""
+close_app
 
 echo "tempo_map_export: Ctrl+Shift+E, the save dialog, 'cue 1M1' saved as 'cue 1M1.mid', read by mido: as expected"

@@ -1,11 +1,80 @@
-# A private virtual screen for the end-to-end scripts (sourced, not run): the tests neither
-# depend on nor disturb any display they were started with.
+# What the end-to-end scripts share (sourced, not run): a private virtual screen, so the tests
+# neither depend on nor disturb any display they were started with; the app started on it through
+# the X11 driver with a home of its own; waiting, screenshots, and failing with a screenshot.
 #
-# The sourcing script sets `work` (a scratch folder it removes), defines `fail`, and calls
-# `stop_screen` from its EXIT trap.
-# shellcheck shell=bash disable=SC2154 # work comes from the sourcing script
+# A script sources this file, calls `e2e_start` (which makes `out` and the scratch folder `work`
+# and sets the EXIT trap), and sets `driver` (spanmark_x11_driver) and `app` before `launch_app`.
+# The install tests, which set up their own trap, define their own `fail` before sourcing it.
+# shellcheck shell=bash disable=SC2154,SC2034 # driver, app and out come from the sourcing script, which uses what it sets
 
 xvfb_pid=""
+driver_pid=""
+e2e_name="e2e"
+
+# e2e_start <name> <output folder> <tool>...: skips the test (status 77) when a tool is missing;
+# makes the output folder and a scratch folder `work`, and ends the app and the screen and removes
+# `work` on exit. The name prefixes the messages and the failure screenshot.
+e2e_start()
+{
+    e2e_name="$1"
+    out="$2"
+    shift 2
+
+    local tool
+    for tool in "$@"; do
+        if ! command -v "$tool" > /dev/null; then
+            echo "$e2e_name: $tool is missing (scripts/install-deps.sh installs it)"
+            exit 77
+        fi
+    done
+
+    mkdir -p "$out"
+    work="$(mktemp -d)"
+    trap e2e_cleanup EXIT
+}
+
+e2e_cleanup()
+{
+    if [ -n "$driver_pid" ]; then
+        kill "$driver_pid" 2> /dev/null || true
+    fi
+
+    stop_screen
+    rm -rf "$work"
+}
+
+# screenshot <name>: the whole screen as <out>/<name>.png.
+screenshot()
+{
+    mkdir -p "$out"
+    xwd -root -silent 2> /dev/null | /usr/bin/convert xwd:- "$out/$1.png" 2> /dev/null || true
+}
+
+# fail <message>: takes a screenshot, prints the message and ends the script with status 1.
+if ! declare -F fail > /dev/null; then
+    fail()
+    {
+        screenshot "${e2e_name}_failure"
+        echo "$e2e_name: $*" >&2
+        echo "$e2e_name: screenshot $out/${e2e_name}_failure.png" >&2
+        exit 1
+    }
+fi
+
+# wait_for <seconds> <command...>: runs the command every 0.1 s until it succeeds; false if it
+# never does in time.
+wait_for()
+{
+    local tries=$(($1 * 10))
+    shift
+
+    for _ in $(seq "$tries"); do
+        "$@" > /dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+
+    return 1
+}
 
 # start_screen <width> <height>: starts Xvfb with one 24-bit screen of that size and points
 # DISPLAY at it.
@@ -15,12 +84,7 @@ start_screen()
     Xvfb -displayfd 3 -screen 0 "$1x$2x24" -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
     xvfb_pid=$!
 
-    for _ in $(seq 100); do
-        [ -s "$work/display" ] && break
-        sleep 0.1
-    done
-
-    [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    wait_for 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
     DISPLAY=":$(head -n 1 "$work/display")"
     export DISPLAY
 }
@@ -33,4 +97,77 @@ stop_screen()
         wait "$xvfb_pid" 2> /dev/null || true
         xvfb_pid=""
     fi
+}
+
+# wait_for_window: waits up to 60 s for the driver started as `driver_pid` to report the app's
+# window; sets window, wx, wy (its top left corner on the screen), ww and wh (its size).
+wait_for_window()
+{
+    local line=""
+    for _ in $(seq 600); do
+        line="$(grep '^window ' "$work/driver.out" || true)"
+        [ -n "$line" ] && break
+        kill -0 "$driver_pid" 2> /dev/null || break
+        sleep 0.1
+    done
+
+    [ -n "$line" ] || line="$(grep '^window ' "$work/driver.out" || true)"
+
+    if [ -z "$line" ]; then
+        if kill -0 "$driver_pid" 2> /dev/null; then
+            fail "no window within 60 s"
+        fi
+
+        fail "the app ended before showing a window: $(cat "$work/driver.err")"
+    fi
+
+    read -r _ window wx wy ww wh _ <<< "$line"
+}
+
+# launch_app <home> [NAME=value...]: starts the app with that home folder (its settings and
+# documents) and the given variables in its environment, and waits for its window (see
+# wait_for_window).
+launch_app()
+{
+    local home="$1"
+    shift
+
+    : > "$work/driver.out"
+    env -u XDG_CONFIG_HOME -u XDG_DOCUMENTS_DIR HOME="$home" NO_AT_BRIDGE=1 "$@" \
+        "$driver" launch Spanmark 120 "$app" > "$work/driver.out" 2> "$work/driver.err" &
+    driver_pid=$!
+    wait_for_window
+}
+
+# painted_as <screenshot name>: moves the pointer over the window (without a window manager the
+# first paint can wait for that), takes a screenshot and is true when the accent strip under the
+# header (below the 24-pixel menu bar) is green, not the black window background.
+painted_as()
+{
+    xdotool mousemove "$((wx + 640))" "$((wy + 430))" mousemove "$((wx + 641))" "$((wy + 431))"
+    sleep 0.1
+    screenshot "$1"
+    local r g
+    IFS=, read -r r g <<< "$(/usr/bin/convert "$out/$1.png" \
+        -format "%[fx:int(255*p{$((wx + 100)),$((wy + 24 + 90))}.r)],%[fx:int(255*p{$((wx + 100)),$((wy + 24 + 90))}.g)]" info:)"
+    [ "$g" -gt $((r + 20)) ]
+}
+
+# wait_painted: waits up to 20 s for the window to be painted; the screenshot is
+# <out>/<name>_start.png.
+wait_painted()
+{
+    wait_for 20 painted_as "${e2e_name}_start" || fail "the window was not painted"
+}
+
+# close_app: closes the window as a window manager does; the app must end with status 0.
+close_app()
+{
+    "$driver" close "$window" || fail "could not send the close message"
+    wait "$driver_pid" || fail "the app did not end after its window was closed: $(cat "$work/driver.err")"
+    driver_pid=""
+
+    local status
+    status="$(awk '/^exit /{ print $2 }' "$work/driver.out")"
+    [ "$status" = "0" ] || fail "the app ended with status $status after its window was closed"
 }
