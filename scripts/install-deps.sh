@@ -17,6 +17,8 @@ packages=(
     clang-14 libclang-rt-14-dev
     # GUI and end-to-end tests under a virtual display
     xvfb xauth xdotool x11-apps x11-utils imagemagick xclip zenity xdg-utils procps
+    # a desktop settings daemon announcing a HiDPI screen (tests/e2e/app_zoom.sh)
+    xsettingsd
     # the Debian package (dpkg-shlibdeps, file) and the checks of it and of the installed files
     dpkg-dev file lintian desktop-file-utils appstream
 )

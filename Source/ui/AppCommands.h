@@ -41,8 +41,9 @@ namespace commands
         findTempo = 0x2201, /**< Kept for Find Tempo… [Ctrl+T]. */
         previousHitPoint,
         nextHitPoint,
-        zoomIn, /**< Kept for zooming the timeline in. */
-        zoomOut, /**< Kept for zooming the timeline out. */
+        zoomIn, /**< View > Zoom In. */
+        zoomOut, /**< View > Zoom Out. */
+        actualSize, /**< View > Actual Size. */
 
         // Help
         showManual = 0x2301,
@@ -56,6 +57,7 @@ enum class AppMenu
     none, /**< The command has a shortcut or a button but no menu item. */
     file,
     edit,
+    view,
     timeline,
     help
 };

@@ -13,8 +13,9 @@ namespace
         const char* name;
     };
 
-    constexpr std::array<MenuName, 4> menuNames { { { AppMenu::file, "File" },
+    constexpr std::array<MenuName, 5> menuNames { { { AppMenu::file, "File" },
                                                     { AppMenu::edit, "Edit" },
+                                                    { AppMenu::view, "View" },
                                                     { AppMenu::timeline, "Timeline" },
                                                     { AppMenu::help, "Help" } } };
 
@@ -46,6 +47,16 @@ void CommandTable::setCommands (std::vector<AppCommand> newCommands)
     commandManager.registerAllCommandsForTarget (this);
     commandManager.setFirstCommandTarget (this);
     commandStatesChanged();
+}
+
+bool CommandTable::CharacterShortcuts::keyPressed (const juce::KeyPress& key, juce::Component* origin)
+{
+    // Ctrl with a letter arrives as a control character, which an editor does not type.
+    if (! key.getModifiers().isCommandDown() || key.getTextCharacter() < ' ')
+        return false;
+
+    auto* mappings = manager.getKeyMappings();
+    return mappings != nullptr && mappings->keyPressed (key, origin);
 }
 
 const AppCommand* CommandTable::findCommand (juce::CommandID id) const

@@ -40,6 +40,13 @@ public:
     /** The one command manager of the app; its key mappings hold every shortcut. */
     juce::ApplicationCommandManager& getCommandManager() noexcept { return commandManager; }
 
+    /** A key listener for text editors. A shortcut whose key is a character (Ctrl+=, Ctrl+-,
+        Ctrl+0) would be typed into the editor before the command manager sees it; this hands
+        such a key to its command first. Keys of no command, and every other key, stay the
+        editor's.
+    */
+    juce::KeyListener& getCharacterShortcuts() noexcept { return characterShortcuts; }
+
     //==============================================================================
     juce::ApplicationCommandTarget* getNextCommandTarget() override { return nullptr; }
     void getAllCommands (juce::Array<juce::CommandID>& ids) override;
@@ -62,7 +69,17 @@ public:
     juce::PopupMenu createMenu (AppMenu menu);
 
 private:
+    struct CharacterShortcuts final : public juce::KeyListener
+    {
+        explicit CharacterShortcuts (juce::ApplicationCommandManager& managerToUse) : manager (managerToUse) {}
+
+        bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override;
+
+        juce::ApplicationCommandManager& manager;
+    };
+
     juce::ApplicationCommandManager commandManager;
+    CharacterShortcuts characterShortcuts { commandManager };
     std::vector<AppCommand> commandEntries;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CommandTable)

@@ -48,6 +48,9 @@ public:
 
         auto main = std::make_unique<MainComponent> (SessionController::getDefaultAppDataFolder());
         mainComponent = main.get();
+
+        // The remembered zoom, or the desktop's; set before the window is fitted to the screen.
+        main->setZoom (main->getZoom());
         auto& commandTable = main->getCommandTable();
 
         // Below its minimum size the main component scrolls instead of shrinking.
@@ -63,21 +66,19 @@ public:
 
         // The limits hold for the window as a whole: the main component and whatever the window
         // puts around it (the menu bar).
-        const auto contentBorder = window->getContentComponentBorder();
-        auto geometry = getDefaultWindowGeometry (contentBorder);
-        window->setSizeLimits (geometry);
+        window->setSizeLimits (getDefaultWindowGeometry (window->getContentComponentBorder()));
         window->addToDesktop();
-
-        if (const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (window->getScreenBounds()))
-        {
-            geometry = fitWindowToUserArea (display->userArea, contentBorder);
-            window->setSizeLimits (geometry);
-        }
-
-        window->centreWithSize (geometry.width, geometry.height);
+        window->fitToScreen();
         window->setVisible (true);
 
         mainWindow = std::move (window);
+
+        // Each zoom step changes the screen's size in the window's units: fit it again.
+        mainComponent->onZoomChanged = [this]
+        {
+            if (mainWindow != nullptr)
+                mainWindow->fitToScreen();
+        };
     }
 
     void shutdown() override
@@ -87,6 +88,9 @@ public:
             mainWindow->removeKeyListener (mainComponent->getCommandTable().getCommandManager().getKeyMappings());
             mainWindow->setMenuBar (nullptr);
         }
+
+        if (mainComponent != nullptr)
+            mainComponent->onZoomChanged = nullptr;
 
         mainComponent = nullptr;
         mainWindow = nullptr;

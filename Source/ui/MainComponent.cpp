@@ -3,6 +3,7 @@
 #include "engine/Timecode.h"
 #include "theme/Theme.h"
 #include "ui/WindowFitting.h"
+#include "ui/Zoom.h"
 
 #include <array>
 
@@ -198,6 +199,8 @@ namespace
 //==============================================================================
 MainComponent::MainComponent (const juce::File& appDataFolder)
     : sessionController (appState, appDataFolder)
+    , desktopZoom (zoomForDesktopDpi (readDesktopDpi()))
+    , zoom (sessionController.getRememberedZoom() > 0 ? sessionController.getRememberedZoom() : desktopZoom)
 {
     installTheme();
 

@@ -74,6 +74,24 @@ public:
         session with a file); nothing happens when the user cancels.
     */
     void requestQuit (std::function<void()> quitApp);
+
+    //==============================================================================
+    /** The zoom in percent (one of zoomSteps): the one remembered from an earlier run, else
+        the desktop's.
+    */
+    int getZoom() const noexcept { return zoom; }
+
+    /** The zoom the desktop's settings ask for (100 without them); Actual Size returns to it. */
+    int getDesktopZoom() const noexcept { return desktopZoom; }
+
+    /** Sets the zoom to the nearest step and applies it to every window through
+        juce::Desktop::setGlobalScaleFactor; remembers it for the next runs unless it is the
+        desktop's own. Then calls onZoomChanged.
+    */
+    void setZoom (int percent);
+
+    /** Called after every zoom change, for the window to fit itself to the screen again. */
+    std::function<void()> onZoomChanged;
     //================================================================    /** Import Hit Points: the native open dialog (any file), then importHitPointsFromFile. */
     void importHitPoints();
 
@@ -220,6 +238,8 @@ private:
 
     CommandTable commandTable;
     SessionController sessionController;
+    int desktopZoom = 100;
+    int zoom = 100;
 
     // The top-level window the shortcuts are also listened for on (keys arrive there when no
     // control has the focus).

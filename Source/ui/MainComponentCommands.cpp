@@ -1,6 +1,7 @@
 #include "MainComponent.h"
 
 #include "theme/JuceCompat.h"
+#include "ui/Zoom.h"
 
 #include <utility>
 
@@ -17,6 +18,7 @@ namespace
         quitGroup,
         editGroup = 0,
         modeGroup,
+        viewGroup = 0,
         timelineGroup = 0,
         helpGroup = 0
     };
@@ -93,6 +95,25 @@ void MainComponent::installCommands()
             .tickedWhen ([this]
                          { return appState.getSelectedSegment().musicalMode; }),
 
+        AppCommand (commands::zoomIn, "Zoom In", "Makes the window and everything in it larger, up to 200 %", AppMenu::view, viewGroup, [this]
+                    { setZoom (zoomStepIn (zoom)); })
+            .withKey (commandKey ('='))
+            .withKey (commandKey ('+', true))
+            .withKey (commandKey (KeyPress::numberPadAdd))
+            .enabledWhen ([this]
+                          { return zoom < largestZoom; }),
+        AppCommand (commands::zoomOut, "Zoom Out", "Makes the window and everything in it smaller, down to 75 %", AppMenu::view, viewGroup, [this]
+                    { setZoom (zoomStepOut (zoom)); })
+            .withKey (commandKey ('-'))
+            .withKey (commandKey (KeyPress::numberPadSubtract))
+            .enabledWhen ([this]
+                          { return zoom > smallestZoom; }),
+        AppCommand (commands::actualSize, "Actual Size", "Returns to the size the desktop asks for (100 % on an ordinary screen)", AppMenu::view, viewGroup, [this]
+                    { setZoom (desktopZoom); })
+            .withKey (commandKey ('0'))
+            .enabledWhen ([this]
+                          { return zoom != desktopZoom; }),
+
         AppCommand (commands::findTempo, "Find Tempo" + ellipsis, "Finds the tempos that put the most hit points on the beat", AppMenu::timeline, timelineGroup, [this]
                     { showFindTempo(); })
             .withKey (commandKey ('t')),
@@ -133,8 +154,33 @@ void MainComponent::installCommands()
     // the focused control has had its own keys (a text editor keeps Ctrl+C, V, X, A and Z).
     addKeyListener (commandTable.getCommandManager().getKeyMappings());
 
+    // Shortcuts that are characters must reach the commands before an editor types them.
+    std::function<void (juce::Component&)> listenInEditors = [&] (juce::Component& parent)
+    {
+        for (auto* child : parent.getChildren())
+        {
+            if (dynamic_cast<juce::TextEditor*> (child) != nullptr)
+                child->addKeyListener (&commandTable.getCharacterShortcuts());
+
+            listenInEditors (*child);
+        }
+    };
+
+    listenInEditors (*this);
+
     sessionController.onTitleChanged = [this]
     { updateWindowTitle(); };
+}
+
+void MainComponent::setZoom (int percent)
+{
+    zoom = nearestZoomStep (percent);
+    sessionController.rememberZoom (zoom != desktopZoom ? zoom : 0);
+    juce::Desktop::getInstance().setGlobalScaleFactor ((float) zoom / 100.0f);
+    commandTable.commandStatesChanged();
+
+    if (onZoomChanged != nullptr)
+        onZoomChanged();
 }
 
 void MainComponent::requestQuit (std::function<void()> quitApp)

@@ -16,6 +16,18 @@ void MainWindow::setSizeLimits (const WindowGeometry& geometry)
     constrainer.setSizeLimits (geometry.minimumWidth, geometry.minimumHeight, geometry.maximumWidth, geometry.maximumHeight);
 }
 
+void MainWindow::fitToScreen()
+{
+    const auto contentBorder = getContentComponentBorder();
+    auto geometry = getDefaultWindowGeometry (contentBorder);
+
+    if (const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (getScreenBounds()))
+        geometry = fitWindowToUserArea (display->userArea, contentBorder);
+
+    setSizeLimits (geometry);
+    centreWithSize (geometry.width, geometry.height);
+}
+
 void MainWindow::closeButtonPressed()
 {
     juce::JUCEApplication::getInstance()->systemRequestedQuit();

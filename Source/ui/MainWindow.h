@@ -27,6 +27,12 @@ public:
     */
     void setSizeLimits (const WindowGeometry& geometry);
 
+    /** Fits the window to the user area of the display it is on, in the desktop's current
+        logical units (which shrink as the zoom grows), sets its size limits to match and centres
+        it there. On its own a window never grows larger than the user area.
+    */
+    void fitToScreen();
+
     void closeButtonPressed() override;
 
     /** Lays out the content, and answers a size below the limits as described above. */

@@ -2,6 +2,7 @@
 
 #include "session/SessionFile.h"
 #include "ui/SaveTargets.h"
+#include "ui/Zoom.h"
 
 #include <utility>
 
@@ -11,6 +12,7 @@ namespace
 {
     constexpr int maximumRecentFiles = 10;
     const char* const recentFilesKey = "recentSessions";
+    const char* const zoomKey = "zoomPercent";
     const char* const lastSessionFileName = "last-session.spanmark";
 
     /** True when two segments hold the same input (the resolved fields follow from it). */
@@ -71,6 +73,12 @@ SessionController::SessionController (AppState& state, const juce::File& folder)
         recentFiles.removeEmptyStrings();
         recentFiles.removeDuplicates (false);
         recentFiles.removeRange (maximumRecentFiles, recentFiles.size());
+
+        // A zoom edited by hand becomes the nearest step; anything that is not a number, none.
+        const auto zoomText = settings->getValue (zoomKey).trim();
+
+        if (zoomText.containsOnly ("0123456789") && zoomText.length() <= 4 && zoomText.getIntValue() > 0)
+            rememberedZoom = nearestZoomStep (zoomText.getIntValue());
 
         const auto kept = keeper.getFile();
 
@@ -370,6 +378,23 @@ void SessionController::storeRecent()
 
     appDataFolder.createDirectory();
     settings->setValue (recentFilesKey, recentFiles.joinIntoString ("\n"));
+    settings->saveIfNeeded();
+}
+
+void SessionController::rememberZoom (int percent)
+{
+    rememberedZoom = percent > 0 ? nearestZoomStep (percent) : 0;
+
+    if (settings == nullptr)
+        return;
+
+    appDataFolder.createDirectory();
+
+    if (rememberedZoom > 0)
+        settings->setValue (zoomKey, rememberedZoom);
+    else
+        settings->removeValue (zoomKey);
+
     settings->saveIfNeeded();
 }
 

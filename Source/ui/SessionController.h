@@ -106,6 +106,14 @@ public:
     /** The Open Recent submenu: the recent sessions, then "Clear Recent". */
     juce::PopupMenu createRecentMenu();
 
+    /** The zoom (in percent) the user chose in an earlier run, kept with the recent list; 0
+        when none was chosen (or it was set back to the desktop's own).
+    */
+    int getRememberedZoom() const noexcept { return rememberedZoom; }
+
+    /** Keeps the zoom for the next runs; 0 forgets it. */
+    void rememberZoom (int percent);
+
     /** Writes the kept copy now, if the session changed since it was last kept, and waits. */
     bool keepLastSessionNow();
 
@@ -135,6 +143,7 @@ private:
 
     // Full paths, most recent first.
     juce::StringArray recentFiles;
+    int rememberedZoom = 0;
     std::unique_ptr<juce::PropertiesFile> settings;
     std::unique_ptr<juce::FileChooser> chooser;
     LastSessionKeeper keeper;
