@@ -105,20 +105,22 @@ namespace
         MainComponent main;
         auto& table = main.getCommandTable();
 
-        EXPECT_EQ (table.getMenuBarNames(), juce::StringArray ({ "File", "Edit", "Timeline", "Help" }));
+        EXPECT_EQ (table.getMenuBarNames(), juce::StringArray ({ "File", "Edit", "View", "Timeline", "Help" }));
 
         const std::vector<juce::String> file { "New Session", "Open Session" + ellipsis, "Open Recent >", "Restore Last Session", "Save Session", "Save Session As" + ellipsis, emDash, "Import Hit Points" + ellipsis, emDash, "Export CSV" + ellipsis, "Export Tempo Map (MIDI)" + ellipsis, emDash, "Quit" };
         const std::vector<juce::String> edit { "Copy Result", "Paste Hit Points", "Add Hit Point", "Remove Hit Point", "Clear All", emDash, "Musical Mode" };
+        const std::vector<juce::String> view { "Zoom In", "Zoom Out", "Actual Size" };
         const std::vector<juce::String> timeline { "Find Tempo" + ellipsis, "Previous Hit Point", "Next Hit Point" };
         const std::vector<juce::String> help { "Spanmark Manual", "About Spanmark" };
 
         EXPECT_EQ (itemsOf (table.createMenu (AppMenu::file)), file);
         EXPECT_EQ (itemsOf (table.createMenu (AppMenu::edit)), edit);
+        EXPECT_EQ (itemsOf (table.createMenu (AppMenu::view)), view);
         EXPECT_EQ (itemsOf (table.createMenu (AppMenu::timeline)), timeline);
         EXPECT_EQ (itemsOf (table.createMenu (AppMenu::help)), help);
 
         // Commands of features not built yet have no entry, so no dead menu item or shortcut.
-        for (auto id : { commands::undo, commands::redo, commands::zoomIn, commands::zoomOut })
+        for (auto id : { commands::undo, commands::redo })
             EXPECT_EQ (table.findCommand (id), nullptr) << id;
     }
 
@@ -130,29 +132,34 @@ namespace
         const struct
         {
             commands::Id id;
-            juce::KeyPress key;
+            std::vector<juce::KeyPress> keys;
         } shortcuts[] = {
-            { commands::newSession, ctrl ('n') },
-            { commands::openSession, ctrl ('o') },
-            { commands::saveSession, ctrl ('s') },
-            { commands::saveSessionAs, ctrl ('s', true) },
-            { commands::importHitPoints, ctrl ('i') },
-            { commands::exportCsv, ctrl ('e') },
-            { commands::exportTempoMap, ctrl ('e', true) },
-            { commands::quit, ctrl ('q') },
-            { commands::copyResult, ctrl ('c', true) },
-            { commands::pasteHitPoints, ctrl ('v', true) },
-            { commands::findTempo, ctrl ('t') },
-            { commands::addHitPoint, ctrl (juce::KeyPress::returnKey) },
-            { commands::previousHitPoint, ctrl (juce::KeyPress::upKey) },
-            { commands::nextHitPoint, ctrl (juce::KeyPress::downKey) },
-            { commands::showManual, juce::KeyPress (juce::KeyPress::F1Key) },
+            { commands::newSession, { ctrl ('n') } },
+            { commands::openSession, { ctrl ('o') } },
+            { commands::saveSession, { ctrl ('s') } },
+            { commands::saveSessionAs, { ctrl ('s', true) } },
+            { commands::importHitPoints, { ctrl ('i') } },
+            { commands::exportCsv, { ctrl ('e') } },
+            { commands::exportTempoMap, { ctrl ('e', true) } },
+            { commands::quit, { ctrl ('q') } },
+            { commands::copyResult, { ctrl ('c', true) } },
+            { commands::pasteHitPoints, { ctrl ('v', true) } },
+            { commands::findTempo, { ctrl ('t') } },
+            { commands::addHitPoint, { ctrl (juce::KeyPress::returnKey) } },
+            { commands::previousHitPoint, { ctrl (juce::KeyPress::upKey) } },
+            { commands::nextHitPoint, { ctrl (juce::KeyPress::downKey) } },
+            { commands::showManual, { juce::KeyPress (juce::KeyPress::F1Key) } },
+            { commands::zoomIn, { ctrl ('='), ctrl ('+', true), ctrl (juce::KeyPress::numberPadAdd) } },
+            { commands::zoomOut, { ctrl ('-'), ctrl (juce::KeyPress::numberPadSubtract) } },
+            { commands::actualSize, { ctrl ('0') } },
         };
 
         for (const auto& shortcut : shortcuts)
         {
-            EXPECT_EQ (mappings->findCommandForKeyPress (shortcut.key), shortcut.id) << shortcut.key.getTextDescription();
-            EXPECT_EQ (mappings->getKeyPressesAssignedToCommand (shortcut.id).size(), 1) << shortcut.id;
+            for (const auto& key : shortcut.keys)
+                EXPECT_EQ (mappings->findCommandForKeyPress (key), shortcut.id) << key.getTextDescription();
+
+            EXPECT_EQ (mappings->getKeyPressesAssignedToCommand (shortcut.id).size(), (int) shortcut.keys.size()) << shortcut.id;
         }
 
         for (auto key : { 'c', 'v', 'x', 'a', 'z' })
