@@ -71,7 +71,8 @@ public:
 private:
     struct CharacterShortcuts final : public juce::KeyListener
     {
-        explicit CharacterShortcuts (juce::ApplicationCommandManager& managerToUse) : manager (managerToUse) {}
+        explicit CharacterShortcuts (juce::ApplicationCommandManager& managerToUse)
+            : manager (managerToUse) {}
 
         bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override;
 
