@@ -272,21 +272,31 @@ namespace
         JUCE_DECLARE_NON_COPYABLE (OnDesktop)
     };
 
+    /** The main component on the display, with keys pressed as the window system delivers them. */
+    struct WindowWithKeys
+    {
+        MainComponent main;
+        MainComponentControls controls { main };
+        OnDesktop onDesktop { main };
+
+        void press (const juce::KeyPress& key)
+        {
+            main.getPeer()->handleKeyPress (key);
+            settle (main);
+        }
+    };
+
     TEST (AppCommandShortcuts, AFocusedEditorKeepsItsOwnKeysAndPassesTheCommandsOn)
     {
         if (! test::hasDisplay())
             GTEST_SKIP() << "no display to put a window on";
 
-        MainComponent main;
-        MainComponentControls controls (main);
-        OnDesktop onDesktop (main);
+        WindowWithKeys window;
+        auto& main = window.main;
+        auto& controls = window.controls;
         auto& state = main.getAppState();
-
-        auto press = [&main] (const juce::KeyPress& key)
-        {
-            main.getPeer()->handleKeyPress (key);
-            settle (main);
-        };
+        auto press = [&window] (const juce::KeyPress& key)
+        { window.press (key); };
 
         controls.tempoEditor.grabKeyboardFocus();
         ASSERT_TRUE (controls.tempoEditor.hasKeyboardFocus (false));
@@ -325,16 +335,12 @@ namespace
         if (! test::hasDisplay())
             GTEST_SKIP() << "no display to put a window on";
 
-        MainComponent main;
-        MainComponentControls controls (main);
-        OnDesktop onDesktop (main);
+        WindowWithKeys window;
+        auto& main = window.main;
+        auto& controls = window.controls;
         auto& state = main.getAppState();
-
-        auto press = [&main] (const juce::KeyPress& key)
-        {
-            main.getPeer()->handleKeyPress (key);
-            settle (main);
-        };
+        auto press = [&window] (const juce::KeyPress& key)
+        { window.press (key); };
 
         auto type = [&press] (const juce::String& text)
         {
