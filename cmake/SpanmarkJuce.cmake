@@ -8,6 +8,7 @@ target_link_libraries (spanmark_juce
     PRIVATE
         juce::juce_core
         juce::juce_events
+        juce::juce_data_structures
         juce::juce_audio_basics
         juce::juce_graphics
         juce::juce_gui_basics

@@ -108,7 +108,7 @@ namespace
         EXPECT_EQ (table.getMenuBarNames(), juce::StringArray ({ "File", "Edit", "View", "Timeline", "Help" }));
 
         const std::vector<juce::String> file { "New Session", "Open Session" + ellipsis, "Open Recent >", "Restore Last Session", "Save Session", "Save Session As" + ellipsis, emDash, "Import Hit Points" + ellipsis, emDash, "Export CSV" + ellipsis, "Export Tempo Map (MIDI)" + ellipsis, emDash, "Quit" };
-        const std::vector<juce::String> edit { "Copy Result", "Paste Hit Points", "Add Hit Point", "Remove Hit Point", "Clear All", emDash, "Musical Mode" };
+        const std::vector<juce::String> edit { "Undo", "Redo", emDash, "Copy Result", "Paste Hit Points", "Add Hit Point", "Remove Hit Point", "Clear All", emDash, "Musical Mode" };
         const std::vector<juce::String> view { "Zoom In", "Zoom Out", "Actual Size" };
         const std::vector<juce::String> timeline { "Find Tempo" + ellipsis, "Previous Hit Point", "Next Hit Point" };
         const std::vector<juce::String> help { "Spanmark Manual", "About Spanmark" };
@@ -118,10 +118,6 @@ namespace
         EXPECT_EQ (itemsOf (table.createMenu (AppMenu::view)), view);
         EXPECT_EQ (itemsOf (table.createMenu (AppMenu::timeline)), timeline);
         EXPECT_EQ (itemsOf (table.createMenu (AppMenu::help)), help);
-
-        // Commands of features not built yet have no entry, so no dead menu item or shortcut.
-        for (auto id : { commands::undo, commands::redo })
-            EXPECT_EQ (table.findCommand (id), nullptr) << id;
     }
 
     TEST (AppCommandMenus, EveryShortcutBelongsToItsCommandAndNoneTakesTheEditorsKeys)
@@ -152,6 +148,8 @@ namespace
             { commands::zoomIn, { ctrl ('='), ctrl ('+', true), ctrl (juce::KeyPress::numberPadAdd) } },
             { commands::zoomOut, { ctrl ('-'), ctrl (juce::KeyPress::numberPadSubtract) } },
             { commands::actualSize, { ctrl ('0') } },
+            { commands::undo, { ctrl ('z') } },
+            { commands::redo, { ctrl ('z', true), ctrl ('y') } },
         };
 
         for (const auto& shortcut : shortcuts)
@@ -162,7 +160,8 @@ namespace
             EXPECT_EQ (mappings->getKeyPressesAssignedToCommand (shortcut.id).size(), (int) shortcut.keys.size()) << shortcut.id;
         }
 
-        for (auto key : { 'c', 'v', 'x', 'a', 'z' })
+        // A focused editor takes these before the commands do (its own undo while it has some).
+        for (auto key : { 'c', 'v', 'x', 'a' })
             EXPECT_EQ (mappings->findCommandForKeyPress (ctrl (key)), 0) << (char) key;
     }
 
@@ -185,7 +184,10 @@ namespace
         auto ticked = [&] (juce::CommandID id)
         { return (flags (id) & juce::ApplicationCommandInfo::isTicked) != 0; };
 
-        // One segment: nothing to remove, no neighbour; no earlier session to restore.
+        // One segment: nothing to remove, no neighbour; no earlier session to restore; no change
+        // to undo or redo.
+        EXPECT_FALSE (enabled (commands::undo));
+        EXPECT_FALSE (enabled (commands::redo));
         EXPECT_FALSE (enabled (commands::removeHitPoint));
         EXPECT_FALSE (enabled (commands::previousHitPoint));
         EXPECT_FALSE (enabled (commands::nextHitPoint));
@@ -201,6 +203,18 @@ namespace
         EXPECT_TRUE (enabled (commands::removeHitPoint));
         EXPECT_TRUE (enabled (commands::previousHitPoint));
         EXPECT_FALSE (enabled (commands::nextHitPoint));
+        EXPECT_TRUE (enabled (commands::undo));
+        EXPECT_FALSE (enabled (commands::redo));
+
+        // Undo takes back the second Add, and its selection; Redo makes it again.
+        EXPECT_TRUE (main.getCommandTable().invoke (commands::undo));
+        EXPECT_EQ (state.getSegments().size(), 2u);
+        EXPECT_EQ (state.getSelectedIndex(), 1);
+        EXPECT_TRUE (enabled (commands::redo));
+        EXPECT_TRUE (main.getCommandTable().invoke (commands::redo));
+        EXPECT_EQ (state.getSegments().size(), 3u);
+        EXPECT_EQ (state.getSelectedIndex(), 2);
+        EXPECT_FALSE (enabled (commands::redo));
 
         EXPECT_TRUE (main.getCommandTable().invoke (commands::previousHitPoint));
         EXPECT_EQ (state.getSelectedIndex(), 1);
@@ -260,21 +274,31 @@ namespace
         JUCE_DECLARE_NON_COPYABLE (OnDesktop)
     };
 
+    /** The main component on the display, with keys pressed as the window system delivers them. */
+    struct WindowWithKeys
+    {
+        MainComponent main;
+        MainComponentControls controls { main };
+        OnDesktop onDesktop { main };
+
+        void press (const juce::KeyPress& key)
+        {
+            main.getPeer()->handleKeyPress (key);
+            settle (main);
+        }
+    };
+
     TEST (AppCommandShortcuts, AFocusedEditorKeepsItsOwnKeysAndPassesTheCommandsOn)
     {
         if (! test::hasDisplay())
             GTEST_SKIP() << "no display to put a window on";
 
-        MainComponent main;
-        MainComponentControls controls (main);
-        OnDesktop onDesktop (main);
+        WindowWithKeys window;
+        auto& main = window.main;
+        auto& controls = window.controls;
         auto& state = main.getAppState();
-
-        auto press = [&main] (const juce::KeyPress& key)
-        {
-            main.getPeer()->handleKeyPress (key);
-            settle (main);
-        };
+        auto press = [&window] (const juce::KeyPress& key)
+        { window.press (key); };
 
         controls.tempoEditor.grabKeyboardFocus();
         ASSERT_TRUE (controls.tempoEditor.hasKeyboardFocus (false));
@@ -306,6 +330,66 @@ namespace
         EXPECT_EQ (state.getSelectedIndex(), 1);
         EXPECT_EQ (state.getSegments()[0].tempoBpm, 96.0);
         EXPECT_TRUE (controls.tempoEditor.hasKeyboardFocus (false));
+    }
+
+    TEST (AppCommandShortcuts, CtrlZUndoesTheTypingFirstThenTheSessionsSteps)
+    {
+        if (! test::hasDisplay())
+            GTEST_SKIP() << "no display to put a window on";
+
+        WindowWithKeys window;
+        auto& main = window.main;
+        auto& controls = window.controls;
+        auto& state = main.getAppState();
+        auto press = [&window] (const juce::KeyPress& key)
+        { window.press (key); };
+
+        auto type = [&press] (const juce::String& text)
+        {
+            for (auto c : text)
+                press (juce::KeyPress (c, juce::ModifierKeys(), c));
+        };
+
+        main.getCommandTable().invoke (commands::addHitPoint);
+        settle (main);
+        controls.tempoEditor.grabKeyboardFocus();
+        ASSERT_TRUE (controls.tempoEditor.hasKeyboardFocus (false));
+
+        // Typed but not completed: Ctrl+Z is the field's own undo; the session keeps its steps.
+        // (One keystroke: an editor takes keystrokes apart in its history when they come slowly.)
+        press (ctrl ('a'));
+        type ("7");
+        EXPECT_EQ (state.getSelectedSegment().tempoBpm, 7.0);
+        press (ctrl ('z'));
+        EXPECT_EQ (controls.tempoEditor.getText(), "120.000");
+        EXPECT_EQ (state.getSelectedSegment().tempoBpm, 120.0);
+        EXPECT_EQ (state.getSegments().size(), 2u);
+
+        // Typed and completed with Return: one step, whatever the keystrokes, which Ctrl+Z takes
+        // back as a whole while the field keeps the focus and shows the tempo brought back.
+        press (ctrl ('a'));
+        type ("97,5");
+        press (juce::KeyPress (juce::KeyPress::returnKey));
+        EXPECT_EQ (controls.tempoEditor.getText(), "97.500");
+        EXPECT_EQ (state.getSelectedSegment().tempoBpm, 97.5);
+
+        press (ctrl ('z'));
+        EXPECT_EQ (state.getSelectedSegment().tempoBpm, 120.0);
+        EXPECT_EQ (controls.tempoEditor.getText(), "120.000");
+        EXPECT_EQ (state.getSegments().size(), 2u);
+        EXPECT_TRUE (controls.tempoEditor.hasKeyboardFocus (false));
+
+        press (ctrl ('y'));
+        EXPECT_EQ (state.getSelectedSegment().tempoBpm, 97.5);
+        EXPECT_EQ (controls.tempoEditor.getText(), "97.500");
+
+        // The next Ctrl+Z takes back the tempo again, the one after it the Add.
+        press (ctrl ('z'));
+        press (ctrl ('z'));
+        EXPECT_EQ (state.getSegments().size(), 1u);
+        press (ctrl ('z', true));
+        EXPECT_EQ (state.getSegments().size(), 2u);
+        EXPECT_EQ (state.getSelectedIndex(), 1);
     }
 
     TEST (AppCommandShortcuts, TheSegmentListPassesCtrlUpAndDownToTheTimeline)
@@ -413,6 +497,18 @@ namespace
         expectTitle (named ("Cue 2.spanmark", false), false, "the other session");
         EXPECT_EQ (readSessionFile (cue).segments.at (0).tempoBpm, 66.0);
         EXPECT_EQ (session.getRecentFiles(), juce::StringArray (other.getFullPathName(), cue.getFullPathName()));
+
+        // Undoing the open goes back to the first session and its file, as saved; Redo opens the
+        // other one again. Neither is taken for an unsaved change.
+        table.invoke (commands::undo);
+        expectTitle (named ("Cue 1.spanmark", false), false, "open undone");
+        EXPECT_EQ (state.getSelectedSegment().tempoBpm, 66.0);
+        table.invoke (commands::undo);
+        expectTitle (named ("Cue 1.spanmark", true), true, "the edit before it undone");
+        table.invoke (commands::redo);
+        table.invoke (commands::redo);
+        expectTitle (named ("Cue 2.spanmark", false), false, "open redone");
+        EXPECT_EQ (state.getSelectedSegment().tempoBpm, 120.0);
     }
 
     TEST (SessionTitle, QuittingAsksOnlyForANamedSessionWithUnsavedChanges)

@@ -42,6 +42,154 @@ bool countsInTimeline (const SegmentData& segment)
     return segment.chainedToTimeline && ! hasNegativeSpan (segment);
 }
 
+bool sameInput (const SegmentData& a, const SegmentData& b)
+{
+    return a.id == b.id
+           && a.name == b.name
+           && a.startTimecode == b.startTimecode
+           && a.endTimecode == b.endTimecode
+           && a.frameRateLabel == b.frameRateLabel
+           && a.timeSigNumerator == b.timeSigNumerator
+           && a.timeSigDenominator == b.timeSigDenominator
+           && a.tempoBpm == b.tempoBpm
+           && a.bars == b.bars
+           && a.mode == b.mode
+           && a.durationInput == b.durationInput
+           && a.musicalMode == b.musicalMode
+           && a.chainedToTimeline == b.chainedToTimeline
+           && a.durationSeconds == b.durationSeconds;
+}
+
+bool sameInput (const std::vector<SegmentData>& a, const std::vector<SegmentData>& b)
+{
+    return std::equal (a.begin(), a.end(), b.begin(), b.end(), [] (const SegmentData& x, const SegmentData& y)
+                       { return sameInput (x, y); });
+}
+
+//==============================================================================
+namespace
+{
+    /** Segments as the undo history keeps them: their input. The resolved texts are dropped (the
+        timeline walk writes them again) so that they take no memory there.
+    */
+    std::vector<SegmentData> inputOnly (std::vector<SegmentData> list)
+    {
+        for (auto& segment : list)
+        {
+            segment.resolvedStart = {};
+            segment.resolvedEnd = {};
+        }
+
+        return list;
+    }
+
+    /** Roughly the bytes a kept segment takes, its texts included. */
+    int approximateBytes (const std::vector<SegmentData>& list)
+    {
+        constexpr size_t textOverhead = 24; // a juce::String's shared block: header and allocation
+        size_t bytes = list.capacity() * sizeof (SegmentData);
+
+        for (const auto& s : list)
+            for (const auto* text : { &s.name, &s.startTimecode, &s.endTimecode, &s.frameRateLabel })
+                bytes += text->getNumBytesAsUTF8() + textOverhead;
+
+        return (int) juce::jmin (bytes, (size_t) std::numeric_limits<int>::max() / 4);
+    }
+} // namespace
+
+/** Segments changed in place, each from its old input to its new one. */
+class SegmentEditsAction final : public juce::UndoableAction
+{
+public:
+    SegmentEditsAction (AppState& s, std::vector<int> at, std::vector<SegmentData> old, std::vector<SegmentData> made, int selectionBeforeChange, int selectionAfterChange)
+        : state (s)
+        , indices (std::move (at))
+        , before (inputOnly (std::move (old)))
+        , after (inputOnly (std::move (made)))
+        , selectionBefore (selectionBeforeChange)
+        , selectionAfter (selectionAfterChange)
+    {
+    }
+
+    bool perform() override
+    {
+        state.writeSegments (indices, after, selectionAfter);
+        return true;
+    }
+
+    bool undo() override
+    {
+        state.writeSegments (indices, before, selectionBefore);
+        return true;
+    }
+
+    int getSizeInUnits() override
+    {
+        return (int) sizeof (*this) + (int) (indices.capacity() * sizeof (int)) + approximateBytes (before) + approximateBytes (after);
+    }
+
+    /** Successive edits of one segment in the same step become one edit, from the first old
+        input to the last new one.
+    */
+    juce::UndoableAction* createCoalescedAction (juce::UndoableAction* next) override
+    {
+        auto* nextEdit = dynamic_cast<SegmentEditsAction*> (next);
+
+        if (nextEdit == nullptr || &nextEdit->state != &state || indices.size() != 1 || nextEdit->indices != indices)
+            return nullptr;
+
+        return new SegmentEditsAction (state, indices, before, nextEdit->after, selectionBefore, nextEdit->selectionAfter);
+    }
+
+private:
+    AppState& state;
+    std::vector<int> indices;
+    std::vector<SegmentData> before, after;
+    int selectionBefore, selectionAfter;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SegmentEditsAction)
+};
+
+/** A run of segments replaced by another (adding, removing, clearing, a whole new list). */
+class SegmentSpliceAction final : public juce::UndoableAction
+{
+public:
+    SegmentSpliceAction (AppState& s, int at, std::vector<SegmentData> old, std::vector<SegmentData> made, int selectionBeforeChange, int selectionAfterChange)
+        : state (s)
+        , index (at)
+        , removed (inputOnly (std::move (old)))
+        , inserted (inputOnly (std::move (made)))
+        , selectionBefore (selectionBeforeChange)
+        , selectionAfter (selectionAfterChange)
+    {
+    }
+
+    bool perform() override
+    {
+        state.spliceSegments (index, (int) removed.size(), inserted, selectionAfter);
+        return true;
+    }
+
+    bool undo() override
+    {
+        state.spliceSegments (index, (int) inserted.size(), removed, selectionBefore);
+        return true;
+    }
+
+    int getSizeInUnits() override
+    {
+        return (int) sizeof (*this) + approximateBytes (removed) + approximateBytes (inserted);
+    }
+
+private:
+    AppState& state;
+    int index;
+    std::vector<SegmentData> removed, inserted;
+    int selectionBefore, selectionAfter;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SegmentSpliceAction)
+};
+
 //==============================================================================
 AppState::AppState()
 {
@@ -81,11 +229,9 @@ void AppState::addSegment()
     added.endTimecode = last.endTimecode;
     added.chainedToTimeline = ! last.durationInput;
 
-    segments.push_back (std::move (added));
-    selectedIndex = static_cast<int> (segments.size()) - 1;
-
-    recalculateTimeline();
-    sendChangeMessage();
+    const auto end = static_cast<int> (segments.size());
+    beginUndoStep();
+    performChange (std::make_unique<SegmentSpliceAction> (*this, end, std::vector<SegmentData>(), std::vector<SegmentData> { added }, selectedIndex, end));
 }
 
 void AppState::removeSelectedSegment()
@@ -94,28 +240,22 @@ void AppState::removeSelectedSegment()
         return;
 
     const auto index = clampIndex (selectedIndex, segments.size());
-    segments.erase (segments.begin() + index);
-    selectedIndex = juce::jmin (index, static_cast<int> (segments.size()) - 1);
+    const auto selection = juce::jmin (index, static_cast<int> (segments.size()) - 2);
 
-    recalculateTimeline();
-    sendChangeMessage();
+    beginUndoStep();
+    performChange (std::make_unique<SegmentSpliceAction> (*this, index, std::vector<SegmentData> { segments[(size_t) index] }, std::vector<SegmentData>(), selectedIndex, selection));
 }
 
 void AppState::clearAll()
 {
-    segments.clear();
-    segments.emplace_back();
-    selectedIndex = 0;
-
     // A cleared session is a zero-length span with 4 bars, unlike the fresh one.
-    auto& segment = segments.front();
-    segment.endTimecode = "00:00:00:00";
-    segment.bars = 4;
-    segment.durationSeconds = 0.0;
-    segment.chainedToTimeline = true;
+    SegmentData cleared;
+    cleared.endTimecode = "00:00:00:00";
+    cleared.bars = 4;
+    cleared.durationSeconds = 0.0;
+    cleared.chainedToTimeline = true;
 
-    recalculateTimeline();
-    sendChangeMessage();
+    replaceSession ({ cleared }, 0);
 }
 
 void AppState::setSegments (std::vector<SegmentData> newSegments)
@@ -125,27 +265,36 @@ void AppState::setSegments (std::vector<SegmentData> newSegments)
 
 void AppState::replaceSession (std::vector<SegmentData> newSegments, int newSelectedIndex)
 {
-    segments = std::move (newSegments);
+    if (newSegments.empty())
+        newSegments.emplace_back();
 
-    if (segments.empty())
-        segments.emplace_back();
+    const auto selection = clampIndex (newSelectedIndex, newSegments.size());
 
-    selectedIndex = clampIndex (newSelectedIndex, segments.size());
-
-    recalculateTimeline();
-    sendChangeMessage();
+    beginUndoStep();
+    performChange (std::make_unique<SegmentSpliceAction> (*this, 0, segments, std::move (newSegments), selectedIndex, selection));
 }
 
-void AppState::updateSegment (int index, const std::function<void (SegmentData&)>& edit)
+void AppState::updateSegment (int index, const std::function<void (SegmentData&)>& edit, int undoGroup)
 {
     if (index < 0 || index >= static_cast<int> (segments.size()))
         return;
 
-    if (edit)
-        edit (segments[static_cast<size_t> (index)]);
+    auto& segment = segments[static_cast<size_t> (index)];
+    auto edited = segment;
 
-    recalculateTimeline();
-    sendChangeMessage();
+    if (edit)
+        edit (edited);
+
+    if (sameInput (edited, segment))
+    {
+        segment = std::move (edited);
+        recalculateTimeline();
+        sendChangeMessage();
+        return;
+    }
+
+    beginUndoStep (undoGroup, index);
+    performChange (std::make_unique<SegmentEditsAction> (*this, std::vector<int> { index }, std::vector<SegmentData> { segment }, std::vector<SegmentData> { std::move (edited) }, selectedIndex, selectedIndex));
 }
 
 bool AppState::renameSegment (int index, const juce::String& newName)
@@ -160,9 +309,77 @@ bool AppState::renameSegment (int index, const juce::String& newName)
     return true;
 }
 
-void AppState::updateSelectedSegment (const std::function<void (SegmentData&)>& edit)
+void AppState::updateSelectedSegment (const std::function<void (SegmentData&)>& edit, int undoGroup)
 {
-    updateSegment (clampIndex (selectedIndex, segments.size()), edit);
+    updateSegment (clampIndex (selectedIndex, segments.size()), edit, undoGroup);
+}
+
+//==============================================================================
+void AppState::closeUndoGroup() noexcept
+{
+    openUndoGroup = 0;
+    openUndoGroupIndex = -1;
+}
+
+bool AppState::undo()
+{
+    closeUndoGroup();
+    return undoManager.undo();
+}
+
+bool AppState::redo()
+{
+    closeUndoGroup();
+    return undoManager.redo();
+}
+
+void AppState::beginUndoStep (int undoGroup, int index)
+{
+    if (undoGroup != 0 && undoGroup == openUndoGroup && index == openUndoGroupIndex)
+        return;
+
+    undoManager.beginNewTransaction();
+    openUndoGroup = undoGroup;
+    openUndoGroupIndex = index;
+}
+
+void AppState::performChange (std::unique_ptr<juce::UndoableAction> change)
+{
+    // A change made while a step is being undone or redone (which the undo manager would
+    // drop unperformed) is made without being recorded.
+    if (undoManager.isPerformingUndoRedo())
+    {
+        change->perform();
+        return;
+    }
+
+    undoManager.perform (change.release());
+}
+
+void AppState::spliceSegments (int index, int count, const std::vector<SegmentData>& replacement, int selection)
+{
+    const auto first = segments.begin() + juce::jlimit (0, static_cast<int> (segments.size()), index);
+    const auto last = first + juce::jlimit (0, static_cast<int> (segments.end() - first), count);
+
+    segments.insert (segments.erase (first, last), replacement.begin(), replacement.end());
+
+    if (segments.empty())
+        segments.emplace_back();
+
+    selectedIndex = clampIndex (selection, segments.size());
+    recalculateTimeline();
+    sendChangeMessage();
+}
+
+void AppState::writeSegments (const std::vector<int>& indices, const std::vector<SegmentData>& values, int selection)
+{
+    for (size_t i = 0; i < indices.size() && i < values.size(); ++i)
+        if (juce::isPositiveAndBelow (indices[i], static_cast<int> (segments.size())))
+            segments[static_cast<size_t> (indices[i])] = values[i];
+
+    selectedIndex = clampIndex (selection, segments.size());
+    recalculateTimeline();
+    sendChangeMessage();
 }
 
 bool AppState::startsAtChainEnd (int index) const
@@ -278,18 +495,38 @@ void AppState::applyTempo (double tempo, int beatsPerBar)
     if (! (tempo > 0.0) || ! std::isfinite (tempo))
         return;
 
-    for (auto& segment : segments)
+    std::vector<int> indices;
+    std::vector<SegmentData> before, after;
+
+    for (size_t i = 0; i < segments.size(); ++i)
     {
+        const auto& segment = segments[i];
+
         if (! countsInTimeline (segment))
             continue;
 
-        segment.tempoBpm = tempo;
-        segment.timeSigNumerator = juce::jmax (1, beatsPerBar);
-        segment.mode = CalcMode::BarsBeats;
+        auto applied = segment;
+        applied.tempoBpm = tempo;
+        applied.timeSigNumerator = juce::jmax (1, beatsPerBar);
+        applied.mode = CalcMode::BarsBeats;
+
+        if (sameInput (applied, segment))
+            continue;
+
+        indices.push_back (static_cast<int> (i));
+        before.push_back (segment);
+        after.push_back (std::move (applied));
     }
 
-    recalculateTimeline();
-    sendChangeMessage();
+    if (indices.empty())
+    {
+        recalculateTimeline();
+        sendChangeMessage();
+        return;
+    }
+
+    beginUndoStep();
+    performChange (std::make_unique<SegmentEditsAction> (*this, std::move (indices), std::move (before), std::move (after), selectedIndex, selectedIndex));
 }
 
 juce::String AppState::getTimelineTotalTimecode() const

@@ -5,19 +5,27 @@
 #include "engine/SegmentData.h"
 #include "session/TempoMapExport.h"
 
+#include <juce_data_structures/juce_data_structures.h>
 #include <juce_events/juce_events.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace spanmark
 {
+class SegmentEditsAction;
+class SegmentSpliceAction;
 
 /** The session: the ordered segments, the selection, and the timeline they form.
 
     Every operation that changes segment data recomputes the timeline at once and then sends
     an asynchronous change message; several operations in one turn of the message loop reach
     the listeners as one callback.
+
+    Every change to the segments is one step of the undo history (undo(), redo()), which keeps
+    what changed rather than copies of the list, and restores the selection as it was. Edits
+    given the same undo group join one step; see updateSegment().
 */
 class AppState : public juce::ChangeBroadcaster
 {
@@ -63,16 +71,49 @@ public:
 
         The edit must not call back into this AppState: it works on a reference into the list.
         An empty function changes nothing, but the timeline is still recomputed and announced.
+
+        An edit is one step of the undo history. Edits of one segment with the same non-zero
+        undoGroup, one after another, join one step (the keystrokes typed into a field, an arrow
+        held down) until closeUndoGroup() or any other change. An edit that changes no input
+        leaves the history alone.
     */
-    void updateSegment (int index, const std::function<void (SegmentData&)>& edit);
+    void updateSegment (int index, const std::function<void (SegmentData&)>& edit, int undoGroup = 0);
 
     /** Renames the segment at index with tidySegmentName (newName). A name that is empty once
         tidied is refused: nothing changes and false is returned, as for an index outside the list.
     */
     bool renameSegment (int index, const juce::String& newName);
 
-    /** Applies an edit to the selected segment. */
-    void updateSelectedSegment (const std::function<void (SegmentData&)>& edit);
+    /** Applies an edit to the selected segment, as updateSegment() does. */
+    void updateSelectedSegment (const std::function<void (SegmentData&)>& edit, int undoGroup = 0);
+
+    //==============================================================================
+    /** Ends the step that edits of the current undo group join: the next edit starts a new one. */
+    void closeUndoGroup() noexcept;
+
+    /** Whether there is a step to undo. */
+    bool canUndo() const noexcept { return undoManager.canUndo(); }
+
+    /** Whether there is an undone step to redo. */
+    bool canRedo() const noexcept { return undoManager.canRedo(); }
+
+    /** Takes back the last step: the segments and the selection return to what they were
+        before it, with one recomputation and one change message. False when there is none.
+    */
+    bool undo();
+
+    /** Makes the last undone step again, selection included. False when there is none. */
+    bool redo();
+
+    /** The undo history. Others may record their own actions in the current step (the session
+        file that opening a session switches to), which are then undone and redone with it.
+    */
+    juce::UndoManager& getUndoManager() noexcept { return undoManager; }
+
+    /** The most the undo history holds, in bytes as its actions estimate them. Older steps are
+        dropped beyond it; the last step is always kept.
+    */
+    static constexpr int maxUndoBytes = 64 * 1024 * 1024;
 
     /** Whether the segment at index starts where the chain before it ends, so that its typed
         start is not used: it is chained, and a segment before it counts in the timeline.
@@ -128,7 +169,28 @@ private:
     double timelineTotalSeconds = 0.0;
     std::vector<double> walkStarts, walkEnds; // per segment, in seconds, as the walk resolved them
 
+    juce::UndoManager undoManager { maxUndoBytes, 1 };
+    int openUndoGroup = 0;
+    int openUndoGroupIndex = -1;
+
     void collectTimelineHits (std::vector<TempoHit>* hits, std::vector<int>* segmentIndices) const;
+
+    /** Starts a new undo step, unless the edit joins the open group's step. */
+    void beginUndoStep (int undoGroup = 0, int index = -1);
+
+    /** Records a change in the undo history and makes it. */
+    void performChange (std::unique_ptr<juce::UndoableAction> change);
+
+    /** Replaces count segments from index with the replacement and selects selection (the
+        changes undo and redo make), then recomputes and announces.
+    */
+    void spliceSegments (int index, int count, const std::vector<SegmentData>& replacement, int selection);
+
+    /** Writes segments at their indices and selects selection, then recomputes and announces. */
+    void writeSegments (const std::vector<int>& indices, const std::vector<SegmentData>& values, int selection);
+
+    friend class SegmentEditsAction;
+    friend class SegmentSpliceAction;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AppState)
 };
@@ -146,6 +208,12 @@ juce::String tidySegmentName (const juce::String& name);
     segment list and the time-difference read-out show it in the warning colour.
 */
 bool hasNegativeSpan (const SegmentData& segment);
+
+/** True when two segments hold the same input (the resolved fields follow from it). */
+bool sameInput (const SegmentData& a, const SegmentData& b);
+
+/** True when two lists hold the same segments with the same input, in the same order. */
+bool sameInput (const std::vector<SegmentData>& a, const std::vector<SegmentData>& b);
 
 /** Whether a segment counts in the timeline: chained, and not a negative span. */
 bool countsInTimeline (const SegmentData& segment);

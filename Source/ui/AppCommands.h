@@ -28,8 +28,8 @@ namespace commands
         quit,
 
         // Edit
-        undo = 0x2101, /**< Kept for Undo. */
-        redo, /**< Kept for Redo. */
+        undo = 0x2101,
+        redo,
         copyResult,
         pasteHitPoints, /**< Kept for Paste Hit Points [Ctrl+Shift+V]. */
         addHitPoint,

@@ -4,13 +4,13 @@
 #include "theme/AppLookAndFeel.h"
 #include "theme/EmbeddedTheme.h"
 #include "ui/CommandTable.h"
-#include "ui/HitPointImportComponent.h"
 #include "ui/FindTempoWindow.h"
+#include "ui/HitPointImportComponent.h"
 #include "ui/ModeSelectorComponent.h"
 #include "ui/ResultBoxComponent.h"
 #include "ui/SegmentListComponent.h"
-#include "ui/StepperTextEditor.h"
 #include "ui/SessionController.h"
+#include "ui/StepperTextEditor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -148,14 +148,16 @@ private:
 
     // Control behaviour (MainComponentHandlers.cpp).
     void installCallbacks();
-    void bindTimecodeEditor (juce::TextEditor& editor, juce::String SegmentData::*field);
-    void bindDecimalEditor (juce::TextEditor& editor, double SegmentData::*field, double maximum);
-    void bindIntegerEditor (juce::TextEditor& editor, int SegmentData::*field, int minimum, int maximum);
-    void commitTimecodeEditor (juce::TextEditor& editor, juce::String SegmentData::*field);
-    void commitDecimalEditor (juce::TextEditor& editor, double SegmentData::*field, double maximum);
-    void commitIntegerEditor (juce::TextEditor& editor, int SegmentData::*field, int minimum, int maximum);
-    void stepTempo (double delta);
-    void stepBars (int delta);
+    void bindTimecodeEditor (StepperTextEditor& editor, juce::String SegmentData::*field);
+    void bindDecimalEditor (StepperTextEditor& editor, double SegmentData::*field, double maximum);
+    void bindIntegerEditor (StepperTextEditor& editor, int SegmentData::*field, int minimum, int maximum);
+    void commitTimecodeEditor (StepperTextEditor& editor, juce::String SegmentData::*field);
+    void commitDecimalEditor (StepperTextEditor& editor, double SegmentData::*field, double maximum);
+    void commitIntegerEditor (StepperTextEditor& editor, int SegmentData::*field, int minimum, int maximum);
+    int undoGroupOf (const juce::TextEditor& editor) const;
+    void stepTempo (double delta, int undoGroup = 0);
+    void stepBars (int delta, int undoGroup = 0);
+    void undoOrRedo (bool redo);
     void toggleDurationInput();
     void toggleMusicalMode();
     void storeMode (CalcMode mode);
@@ -165,11 +167,14 @@ private:
     bool showsSelectedSegment() const;
     bool editorsShowASegment() const;
     const SegmentData& shownSegment() const;
-    void updateShownSegment (const std::function<void (SegmentData&)>& edit);
+    void updateShownSegment (const std::function<void (SegmentData&)>& edit, int undoGroup = 0);
     void catchUpWithSelection();
 
     //==============================================================================
     bool updatingFromState = false;
+
+    // Set by undo and redo: the next refresh also rewrites the editor that has the focus.
+    bool refreshFocusedEditor = false;
 
     // The selection and list length the controls were last filled from.
     int shownSegmentIndex = 0;
@@ -207,15 +212,15 @@ private:
     juce::Label endLabel;
     juce::Label durationLabel;
     juce::Label fpsLabel;
-    juce::TextEditor startEditor;
-    juce::TextEditor endEditor;
-    juce::TextEditor durationEditor;
+    StepperTextEditor startEditor;
+    StepperTextEditor endEditor;
+    StepperTextEditor durationEditor;
     juce::ComboBox fpsCombo;
 
     juce::Label timeSignatureLabel;
     juce::Label tempoLabel;
     juce::Label barsLabel;
-    juce::TextEditor numeratorEditor;
+    StepperTextEditor numeratorEditor;
     juce::ComboBox denominatorCombo;
     StepperTextEditor tempoEditor;
     StepperTextEditor barsEditor;

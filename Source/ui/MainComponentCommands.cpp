@@ -16,7 +16,8 @@ namespace
         importGroup,
         exportGroup,
         quitGroup,
-        editGroup = 0,
+        undoGroup = 0,
+        editGroup,
         modeGroup,
         viewGroup = 0,
         timelineGroup = 0,
@@ -74,6 +75,17 @@ void MainComponent::installCommands()
                             app->systemRequestedQuit(); })
             .withKey (commandKey ('q')),
 
+        AppCommand (commands::undo, "Undo", "Takes back the last change to the session", AppMenu::edit, undoGroup, [this]
+                    { undoOrRedo (false); })
+            .withKey (commandKey ('z'))
+            .enabledWhen ([this]
+                          { return appState.canUndo(); }),
+        AppCommand (commands::redo, "Redo", "Makes the last change that was taken back again", AppMenu::edit, undoGroup, [this]
+                    { undoOrRedo (true); })
+            .withKey (commandKey ('z', true))
+            .withKey (commandKey ('y'))
+            .enabledWhen ([this]
+                          { return appState.canRedo(); }),
         AppCommand (commands::copyResult, "Copy Result", "Copies the results of all hit points to the clipboard as text", AppMenu::edit, editGroup, [this]
                     { juce::SystemClipboard::copyTextToClipboard (appState.getAllResultsText()); })
             .withKey (commandKey ('c', true)),

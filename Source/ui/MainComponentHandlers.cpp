@@ -11,6 +11,8 @@
 #include "ui/UserManual.h"
 
 #include <initializer_list>
+#include <iterator>
+#include <utility>
 
 namespace spanmark
 {
@@ -46,10 +48,12 @@ namespace
         label.setAlpha (inUse ? 1.0f : 0.92f);
     }
 
-    /** Writes an editor's text from the session unless the user is typing into it. */
-    void showInEditor (juce::TextEditor& editor, const juce::String& text)
+    /** Writes an editor's text from the session unless the user is typing into it (or, after an
+        undo or redo, always).
+    */
+    void showInEditor (juce::TextEditor& editor, const juce::String& text, bool evenWhenFocused)
     {
-        if (! editor.hasKeyboardFocus (true))
+        if (evenWhenFocused || ! editor.hasKeyboardFocus (true))
             editor.setText (text, false);
     }
 
@@ -137,9 +141,9 @@ void MainComponent::installCallbacks()
     // The cursor keys step as the arrows do; Page Up and Page Down take ten tempo steps.
     tempoEditor.pageSteps = 10;
     tempoEditor.onStep = [this] (int steps)
-    { stepTempo (steps); };
+    { stepTempo (steps, undoGroupOf (tempoEditor)); };
     barsEditor.onStep = [this] (int steps)
-    { stepBars (steps); };
+    { stepBars (steps, undoGroupOf (barsEditor)); };
 
     fpsCombo.onChange = [this]
     {
@@ -175,7 +179,20 @@ void MainComponent::openManual()
 // takes the focus and selects another row can be handled before them (keys and clicks that
 // arrive together are), so an editor's edit goes to the segment the editors show, the selected
 // one as of the last refresh, and never to a row selected since then.
-void MainComponent::bindTimecodeEditor (juce::TextEditor& editor, juce::String SegmentData::*field)
+//
+// Everything typed into one field until the edit is completed is one step of the undo history.
+int MainComponent::undoGroupOf (const juce::TextEditor& editor) const
+{
+    const juce::TextEditor* const fields[] = { &startEditor, &endEditor, &durationEditor, &numeratorEditor, &tempoEditor, &barsEditor };
+
+    for (int i = 0; i < (int) std::size (fields); ++i)
+        if (fields[i] == &editor)
+            return i + 1;
+
+    return 0;
+}
+
+void MainComponent::bindTimecodeEditor (StepperTextEditor& editor, juce::String SegmentData::*field)
 {
     editor.onTextChange = [this, &editor, field]
     {
@@ -183,7 +200,8 @@ void MainComponent::bindTimecodeEditor (juce::TextEditor& editor, juce::String S
             return;
 
         updateShownSegment ([field, text = sanitiseTimecodeText (editor.getText())] (SegmentData& segment)
-                            { segment.*field = text; });
+                            { segment.*field = text; },
+                            undoGroupOf (editor));
     };
 
     editor.onReturnKey = [this, &editor, field]
@@ -195,7 +213,7 @@ void MainComponent::bindTimecodeEditor (juce::TextEditor& editor, juce::String S
     editor.onFocusLost = editor.onReturnKey;
 }
 
-void MainComponent::bindDecimalEditor (juce::TextEditor& editor, double SegmentData::*field, double maximum)
+void MainComponent::bindDecimalEditor (StepperTextEditor& editor, double SegmentData::*field, double maximum)
 {
     editor.onTextChange = [this, &editor, field, maximum]
     {
@@ -209,7 +227,8 @@ void MainComponent::bindDecimalEditor (juce::TextEditor& editor, double SegmentD
             return;
 
         updateShownSegment ([field, value = readTypedDecimal (text, maximum)] (SegmentData& segment)
-                            { segment.*field = value; });
+                            { segment.*field = value; },
+                            undoGroupOf (editor));
     };
 
     editor.onReturnKey = [this, &editor, field, maximum]
@@ -221,7 +240,7 @@ void MainComponent::bindDecimalEditor (juce::TextEditor& editor, double SegmentD
     editor.onFocusLost = editor.onReturnKey;
 }
 
-void MainComponent::bindIntegerEditor (juce::TextEditor& editor, int SegmentData::*field, int minimum, int maximum)
+void MainComponent::bindIntegerEditor (StepperTextEditor& editor, int SegmentData::*field, int minimum, int maximum)
 {
     editor.onTextChange = [this, &editor, field, minimum, maximum]
     {
@@ -229,7 +248,8 @@ void MainComponent::bindIntegerEditor (juce::TextEditor& editor, int SegmentData
             return;
 
         updateShownSegment ([field, value = readTypedWholeNumber (editor.getText(), minimum, maximum)] (SegmentData& segment)
-                            { segment.*field = value; });
+                            { segment.*field = value; },
+                            undoGroupOf (editor));
     };
 
     editor.onReturnKey = [this, &editor, field, minimum, maximum]
@@ -241,32 +261,40 @@ void MainComponent::bindIntegerEditor (juce::TextEditor& editor, int SegmentData
     editor.onFocusLost = editor.onReturnKey;
 }
 
-void MainComponent::commitTimecodeEditor (juce::TextEditor& editor, juce::String SegmentData::*field)
+// Completing an edit ends its undo step, and the field's own undo history with it: from then on
+// Ctrl+Z takes back session steps.
+void MainComponent::commitTimecodeEditor (StepperTextEditor& editor, juce::String SegmentData::*field)
 {
     const auto rate = findFrameRate (shownSegment().frameRateLabel);
     const auto text = normaliseTimecode (editor.getText(), rate);
 
     updateShownSegment ([field, text] (SegmentData& segment)
-                        { segment.*field = text; });
-    editor.setText (text, false);
+                        { segment.*field = text; },
+                        undoGroupOf (editor));
+    appState.closeUndoGroup();
+    editor.setCommittedText (text);
 }
 
-void MainComponent::commitDecimalEditor (juce::TextEditor& editor, double SegmentData::*field, double maximum)
+void MainComponent::commitDecimalEditor (StepperTextEditor& editor, double SegmentData::*field, double maximum)
 {
     const auto value = readTypedDecimal (editor.getText(), maximum);
 
     updateShownSegment ([field, value] (SegmentData& segment)
-                        { segment.*field = value; });
-    editor.setText (decimalText (value), false);
+                        { segment.*field = value; },
+                        undoGroupOf (editor));
+    appState.closeUndoGroup();
+    editor.setCommittedText (decimalText (value));
 }
 
-void MainComponent::commitIntegerEditor (juce::TextEditor& editor, int SegmentData::*field, int minimum, int maximum)
+void MainComponent::commitIntegerEditor (StepperTextEditor& editor, int SegmentData::*field, int minimum, int maximum)
 {
     const auto value = readTypedWholeNumber (editor.getText(), minimum, maximum);
 
     updateShownSegment ([field, value] (SegmentData& segment)
-                        { segment.*field = value; });
-    editor.setText (juce::String (value), false);
+                        { segment.*field = value; },
+                        undoGroupOf (editor));
+    appState.closeUndoGroup();
+    editor.setCommittedText (juce::String (value));
 }
 
 bool MainComponent::showsSelectedSegment() const
@@ -286,10 +314,10 @@ const SegmentData& MainComponent::shownSegment() const
     return appState.getSegments()[juce::jlimit<size_t> (0, appState.getSegments().size() - 1, (size_t) shownSegmentIndex)];
 }
 
-void MainComponent::updateShownSegment (const std::function<void (SegmentData&)>& edit)
+void MainComponent::updateShownSegment (const std::function<void (SegmentData&)>& edit, int undoGroup)
 {
     if (editorsShowASegment())
-        appState.updateSegment (shownSegmentIndex, edit);
+        appState.updateSegment (shownSegmentIndex, edit, undoGroup);
 }
 
 void MainComponent::catchUpWithSelection()
@@ -303,7 +331,7 @@ void MainComponent::catchUpWithSelection()
 //==============================================================================
 // A step starts from what the editor shows, so a number typed but not yet completed is the
 // base. The arrows never take the focus, and the editor's text is kept in line here.
-void MainComponent::stepTempo (double delta)
+void MainComponent::stepTempo (double delta, int undoGroup)
 {
     if (updatingFromState)
         return;
@@ -315,11 +343,12 @@ void MainComponent::stepTempo (double delta)
     const auto tempo = juce::jlimit (1.0, maxTypedTempoBpm, base + delta);
 
     appState.updateSelectedSegment ([tempo] (SegmentData& segment)
-                                    { segment.tempoBpm = tempo; });
+                                    { segment.tempoBpm = tempo; },
+                                    undoGroup);
     tempoEditor.setText (decimalText (tempo), false);
 }
 
-void MainComponent::stepBars (int delta)
+void MainComponent::stepBars (int delta, int undoGroup)
 {
     if (updatingFromState)
         return;
@@ -334,8 +363,21 @@ void MainComponent::stepBars (int delta)
     const auto bars = (int) stepped;
 
     appState.updateSelectedSegment ([bars] (SegmentData& segment)
-                                    { segment.bars = bars; });
+                                    { segment.bars = bars; },
+                                    undoGroup);
     barsEditor.setText (juce::String (bars), false);
+}
+
+void MainComponent::undoOrRedo (bool redo)
+{
+    // A field being typed into takes back its own typing first.
+    if (auto* editor = dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent()))
+        if (isParentOf (editor) && (redo ? editor->redo() : editor->undo()))
+            return;
+
+    // The field that has the focus shows what the step brings back too.
+    if (redo ? appState.redo() : appState.undo())
+        refreshFocusedEditor = true;
 }
 
 void MainComponent::toggleDurationInput()
@@ -547,13 +589,14 @@ void MainComponent::refreshFromState()
     // The writes below must not come back as edits.
     updatingFromState = true;
 
-    showInEditor (startEditor, segment.resolvedStart);
-    showInEditor (endEditor, segment.resolvedEnd);
+    const auto evenWhenFocused = std::exchange (refreshFocusedEditor, false);
+    showInEditor (startEditor, segment.resolvedStart, evenWhenFocused);
+    showInEditor (endEditor, segment.resolvedEnd, evenWhenFocused);
     // A dimmed duration shows the span's (the typed one stays stored).
-    showInEditor (durationEditor, decimalText (segment.durationInput ? segment.durationSeconds : segment.resolvedDuration));
-    showInEditor (numeratorEditor, juce::String (segment.timeSigNumerator));
-    showInEditor (tempoEditor, decimalText (segment.tempoBpm));
-    showInEditor (barsEditor, juce::String (segment.bars));
+    showInEditor (durationEditor, decimalText (segment.durationInput ? segment.durationSeconds : segment.resolvedDuration), evenWhenFocused);
+    showInEditor (numeratorEditor, juce::String (segment.timeSigNumerator), evenWhenFocused);
+    showInEditor (tempoEditor, decimalText (segment.tempoBpm), evenWhenFocused);
+    showInEditor (barsEditor, juce::String (segment.bars), evenWhenFocused);
 
     fpsCombo.setText (segment.frameRateLabel, juce::dontSendNotification);
     denominatorCombo.setText (juce::String (segment.timeSigDenominator), juce::dontSendNotification);

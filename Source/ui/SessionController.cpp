@@ -15,37 +15,6 @@ namespace
     const char* const zoomKey = "zoomPercent";
     const char* const lastSessionFileName = "last-session.spanmark";
 
-    /** True when two segments hold the same input (the resolved fields follow from it). */
-    bool sameInput (const SegmentData& a, const SegmentData& b)
-    {
-        return a.id == b.id
-               && a.name == b.name
-               && a.startTimecode == b.startTimecode
-               && a.endTimecode == b.endTimecode
-               && a.frameRateLabel == b.frameRateLabel
-               && a.timeSigNumerator == b.timeSigNumerator
-               && a.timeSigDenominator == b.timeSigDenominator
-               && a.tempoBpm == b.tempoBpm
-               && a.bars == b.bars
-               && a.mode == b.mode
-               && a.durationInput == b.durationInput
-               && a.musicalMode == b.musicalMode
-               && a.chainedToTimeline == b.chainedToTimeline
-               && a.durationSeconds == b.durationSeconds;
-    }
-
-    bool sameInput (const std::vector<SegmentData>& a, const std::vector<SegmentData>& b)
-    {
-        if (a.size() != b.size())
-            return false;
-
-        for (size_t i = 0; i < a.size(); ++i)
-            if (! sameInput (a[i], b[i]))
-                return false;
-
-        return true;
-    }
-
     void showAlert (const juce::String& title, const juce::String& message)
     {
         juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message);
@@ -127,10 +96,7 @@ void SessionController::newSession()
                                   return;
 
                               weakThis->appState.clearAll();
-                              weakThis->sessionFile = juce::File();
-                              weakThis->savedSegments = weakThis->appState.getSegments();
-                              weakThis->unsavedChanges = false;
-                              weakThis->titleMayHaveChanged(); });
+                              weakThis->switchDocument (juce::File()); });
 }
 
 void SessionController::openSession()
@@ -195,10 +161,7 @@ void SessionController::restoreLastSession()
 
                               // The restored session is a new, unnamed one: Save asks where it goes.
                               weakThis->appState.replaceSession (std::move (result.segments), result.selectedIndex);
-                              weakThis->sessionFile = juce::File();
-                              weakThis->savedSegments = weakThis->appState.getSegments();
-                              weakThis->unsavedChanges = false;
-                              weakThis->titleMayHaveChanged(); });
+                              weakThis->switchDocument (juce::File()); });
 }
 
 void SessionController::save()
@@ -290,7 +253,8 @@ bool SessionController::openFile (const juce::File& file)
     }
 
     appState.replaceSession (std::move (result.segments), result.selectedIndex);
-    markSaved (file);
+    switchDocument (file);
+    addToRecent (file);
     return true;
 }
 
@@ -309,6 +273,59 @@ bool SessionController::saveToFile (const juce::File& file)
 juce::File SessionController::sessionSaveTarget (const juce::File& chosen)
 {
     return withRequiredExtension (chosen, ".spanmark");
+}
+
+//==============================================================================
+/** The session's file and what it holds, switched by opening or starting a session, so that
+    undoing the open goes back to the previous file as well as to its segments.
+*/
+class SessionController::DocumentSwitch final : public juce::UndoableAction
+{
+public:
+    DocumentSwitch (SessionController& c, juce::File oldFile, std::vector<SegmentData> oldSaved, juce::File newFile, std::vector<SegmentData> newSaved)
+        : controller (&c)
+        , before { std::move (oldFile), std::move (oldSaved) }
+        , after { std::move (newFile), std::move (newSaved) }
+    {
+    }
+
+    bool perform() override { return apply (after); }
+    bool undo() override { return apply (before); }
+
+    int getSizeInUnits() override
+    {
+        return (int) (sizeof (*this) + (before.saved.size() + after.saved.size()) * sizeof (SegmentData));
+    }
+
+private:
+    struct Document
+    {
+        juce::File file;
+        std::vector<SegmentData> saved;
+    };
+
+    bool apply (const Document& document)
+    {
+        if (controller != nullptr)
+        {
+            controller->sessionFile = document.file;
+            controller->savedSegments = document.saved;
+            controller->unsavedChanges = false;
+            controller->updateUnsavedChanges();
+            controller->titleMayHaveChanged();
+        }
+
+        return true;
+    }
+
+    juce::WeakReference<SessionController> controller;
+    Document before, after;
+};
+
+void SessionController::switchDocument (const juce::File& file)
+{
+    // Recorded in the step of the change that brought the new segments.
+    appState.getUndoManager().perform (new DocumentSwitch (*this, sessionFile, savedSegments, file, appState.getSegments()));
 }
 
 void SessionController::markSaved (const juce::File& file)

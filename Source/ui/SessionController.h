@@ -124,6 +124,9 @@ private:
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void updateUnsavedChanges();
     void markSaved (const juce::File& file);
+    void switchDocument (const juce::File& file);
+
+    class DocumentSwitch;
     void addToRecent (const juce::File& file);
     void storeRecent();
     void chooseFileToSave();

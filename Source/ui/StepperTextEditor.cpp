@@ -2,8 +2,26 @@
 
 namespace spanmark
 {
+void StepperTextEditor::setCommittedText (const juce::String& text)
+{
+    // setText forgets the undo history only when the text changes.
+    if (text == getText())
+        setText (text + " ", false);
+
+    setText (text, false);
+}
+
 bool StepperTextEditor::keyPressed (const juce::KeyPress& key)
 {
+    const auto command = juce::ModifierKeys::commandModifier;
+    const auto commandShift = juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier;
+
+    if (key == juce::KeyPress ('z', command, 0))
+        return undo();
+
+    if (key == juce::KeyPress ('z', commandShift, 0) || key == juce::KeyPress ('y', command, 0))
+        return redo();
+
     if (onStep != nullptr && key.getModifiers().withoutMouseButtons() == juce::ModifierKeys())
     {
         const auto code = key.getKeyCode();

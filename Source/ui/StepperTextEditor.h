@@ -6,9 +6,12 @@
 
 namespace spanmark
 {
-/** A number editor whose Up and Down keys step its value as the arrow buttons beside it do, and
-    whose Page Up and Page Down keys take bigger steps. Without onStep the keys do what they do in
-    any text editor.
+/** A field editor of the main window. Its Up and Down keys can step its value as the arrow
+    buttons beside it do, and its Page Up and Page Down keys take bigger steps; without onStep the
+    keys do what they do in any text editor.
+
+    Ctrl+Z and Ctrl+Shift+Z (or Ctrl+Y) take back and redo the typing of the edit in progress.
+    With nothing of its own to undo or redo, the editor leaves the key to the window's commands.
 */
 class StepperTextEditor final : public juce::TextEditor
 {
@@ -22,6 +25,11 @@ public:
 
     /** How many steps Page Up and Page Down take. */
     int pageSteps = 0;
+
+    /** Shows the text of a completed edit and forgets the editor's own undo history, so that the
+        next Ctrl+Z undoes a step of the session rather than this edit's keystrokes.
+    */
+    void setCommittedText (const juce::String& text);
 
     bool keyPressed (const juce::KeyPress& key) override;
 
