@@ -18,10 +18,45 @@ namespace
     }
 } // namespace
 
+EmbeddedTheme::Loaded EmbeddedTheme::load()
+{
+    Loaded loaded;
+    loaded.inter = createTypeface (resources::Inter_var_ttf, resources::Inter_var_ttfSize);
+    loaded.jetBrainsMono = createTypeface (resources::JetBrainsMonoRegular_ttf, resources::JetBrainsMonoRegular_ttfSize);
+    loaded.logo = juce::ImageFileFormat::loadFrom (resources::spanmark_logo_png, (size_t) resources::spanmark_logo_pngSize);
+    return loaded;
+}
+
+std::future<EmbeddedTheme::Loaded>& EmbeddedTheme::pendingLoad()
+{
+    // Touched on the message thread only; the worker only fills in the value it returns.
+    static std::future<Loaded> pending;
+    return pending;
+}
+
+void EmbeddedTheme::startLoading()
+{
+    auto& pending = pendingLoad();
+
+    if (! pending.valid())
+        pending = std::async (std::launch::async, &EmbeddedTheme::load);
+}
+
+EmbeddedTheme::Loaded EmbeddedTheme::takeLoaded()
+{
+    auto& pending = pendingLoad();
+    return pending.valid() ? pending.get() : load();
+}
+
 EmbeddedTheme::EmbeddedTheme()
-    : interTypeface (createTypeface (resources::Inter_var_ttf, resources::Inter_var_ttfSize))
-    , jetBrainsMonoTypeface (createTypeface (resources::JetBrainsMonoRegular_ttf, resources::JetBrainsMonoRegular_ttfSize))
-    , logoImage (juce::ImageFileFormat::loadFrom (resources::spanmark_logo_png, (size_t) resources::spanmark_logo_pngSize))
+    : EmbeddedTheme (takeLoaded())
+{
+}
+
+EmbeddedTheme::EmbeddedTheme (Loaded loaded)
+    : interTypeface (std::move (loaded.inter))
+    , jetBrainsMonoTypeface (std::move (loaded.jetBrainsMono))
+    , logoImage (std::move (loaded.logo))
     , fontResolver (interTypeface, jetBrainsMonoTypeface)
 {
     previousDefault = &juce::LookAndFeel::getDefaultLookAndFeel();
