@@ -16,6 +16,27 @@ namespace
 
         return typeface;
     }
+
+    /** Loads the outlines of the characters Spanmark's window shows (printable ASCII and the
+        few symbols its texts use) into the typeface, which keeps them: the first paint then
+        only scales them.
+    */
+    void loadCommonGlyphs (juce::Typeface* typeface)
+    {
+        if (typeface == nullptr)
+            return;
+
+        juce::String characters;
+
+        for (juce::juce_wchar c = 32; c < 127; ++c)
+            characters << juce::String::charToString (c);
+
+        characters << juce::String (juce::CharPointer_UTF8 ("\xe2\x80\x94\xe2\x80\xa2\xe2\x80\xa6")); // em dash, bullet, ellipsis
+
+        juce::Array<int> glyphs;
+        juce::Array<float> offsets;
+        typeface->getGlyphPositions (characters, glyphs, offsets);
+    }
 } // namespace
 
 EmbeddedTheme::Loaded EmbeddedTheme::load()
@@ -39,7 +60,15 @@ void EmbeddedTheme::startLoading()
     auto& pending = pendingLoad();
 
     if (! pending.valid())
-        pending = std::async (std::launch::async, &EmbeddedTheme::load);
+        pending = std::async (std::launch::async, []
+                              {
+                                  auto loaded = load();
+
+                                  // Done here, before the typefaces are handed over: a typeface
+                                  // is not safe to use from two threads at once.
+                                  loadCommonGlyphs (loaded.inter.get());
+                                  loadCommonGlyphs (loaded.jetBrainsMono.get());
+                                  return loaded; });
 }
 
 EmbeddedTheme::Loaded EmbeddedTheme::takeLoaded()
