@@ -1,3 +1,4 @@
+#include "MainComponentControls.h"
 #include "TestHelpers.h"
 #include "engine/Timecode.h"
 #include "ui/MainComponent.h"
@@ -488,6 +489,77 @@ namespace
         EXPECT_TRUE (isNear (above, below, 1));
         EXPECT_TRUE (isNear (image.getPixelAt (284, 778), above, 1));
         EXPECT_FALSE (isNear (image.getPixelAt (287, 778), above, 1));
+    }
+
+    //==============================================================================
+    /** Stands in for a component's cached image to record the areas it is asked to repaint. */
+    class RepaintRecorder final : public juce::CachedComponentImage
+    {
+    public:
+        explicit RepaintRecorder (juce::Component& c)
+            : component (c)
+        {
+        }
+
+        void paint (juce::Graphics&) override {}
+        void releaseResources() override {}
+
+        bool invalidateAll() override
+        {
+            dirty.add (component.getLocalBounds());
+            return true;
+        }
+
+        bool invalidate (const juce::Rectangle<int>& area) override
+        {
+            dirty.add (area.getIntersection (component.getLocalBounds()));
+            return true;
+        }
+
+        juce::RectangleList<int> dirty;
+
+    private:
+        juce::Component& component;
+    };
+
+    TEST (MainComponentRepaint, ATempoEditRepaintsTheEditorTheResultAndTheListOnly)
+    {
+        MainComponent main;
+        test::MainComponentControls controls (main);
+        main.getAppState().dispatchPendingMessages();
+
+        // Only a visible component passes its children's repaints on.
+        main.setVisible (true);
+        auto* recorder = new RepaintRecorder (main);
+        main.setCachedComponentImage (recorder);
+
+        // Installing it asks for a whole repaint.
+        recorder->dirty.clear();
+
+        controls.tempoEditor.setText ("97", false);
+        controls.tempoEditor.onTextChange();
+        main.getAppState().dispatchPendingMessages();
+        ASSERT_EQ (controls.selected().tempoBpm, 97.0);
+
+        const auto& dirty = recorder->dirty;
+        juce::int64 area = 0;
+
+        for (const auto& r : dirty)
+            area += (juce::int64) r.getWidth() * r.getHeight();
+
+        // What shows the new tempo is repainted...
+        EXPECT_TRUE (dirty.containsRectangle (controls.tempoEditor.getBounds()));
+        const auto& viewport = controls.resultViewport;
+        EXPECT_TRUE (dirty.containsRectangle ({ viewport.getX(), viewport.getY(), viewport.getViewWidth(), viewport.getViewHeight() }));
+        EXPECT_TRUE (dirty.intersectsRectangle (controls.segmentList.getBounds()));
+
+        // ...and the rest of the window is left alone.
+        EXPECT_LT (area, (juce::int64) main.getWidth() * main.getHeight() / 2);
+        EXPECT_FALSE (dirty.intersectsRectangle ({ 0, 0, main.getWidth(), 100 }));
+        EXPECT_FALSE (dirty.intersectsRectangle (controls.startEditor.getBounds()));
+        EXPECT_FALSE (dirty.intersectsRectangle (controls.clearAllButton.getBounds()));
+
+        main.setCachedComponentImage (nullptr);
     }
 } // namespace
 } // namespace spanmark

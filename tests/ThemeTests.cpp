@@ -627,5 +627,124 @@ namespace
 
         sampler.setLookAndFeel (nullptr);
     }
+
+    //==============================================================================
+    /** A card painted the plain way: shadow, body and outlines each filled in full. */
+    void drawCardInLayers (juce::Graphics& g, juce::Rectangle<float> bounds, juce::Colour top, juce::Colour bottom, juce::Colour outline, float cornerSize, float thickness)
+    {
+        const auto x = bounds.getX(), y = bounds.getY(), w = bounds.getWidth(), h = bounds.getHeight();
+
+        g.setColour (palette::shadow.withAlpha ((juce::uint8) 0x66));
+        g.fillRoundedRectangle (x, y + 4.0f, w, h, cornerSize + 1.0f);
+        g.setGradientFill (juce::ColourGradient (top, x + w / 2.0f, y, bottom, x + w / 2.0f, y + h, false));
+        g.fillRoundedRectangle (x, y, w, h, cornerSize);
+        g.setColour (palette::white.withAlpha ((juce::uint8) 6));
+        g.drawRoundedRectangle (x + 0.75f, y + 0.75f, juce::jmax (w - 1.5f, 0.0f), juce::jmax (h - 1.5f, 0.0f), cornerSize, 1.0f);
+        g.setColour (outline);
+        g.drawRoundedRectangle (x, y, w, h, cornerSize, thickness);
+    }
+
+    /** An image of the window's dark backdrop: a vertical gradient. */
+    juce::Image backdropImage()
+    {
+        juce::Image image (juce::Image::ARGB, 360, 200, false);
+        juce::Graphics g (image);
+        g.setGradientFill (juce::ColourGradient (palette::backgroundTop, 0.0f, 0.0f, palette::background, 0.0f, 200.0f, false));
+        g.fillAll();
+        return image;
+    }
+
+    int largestDifference (const juce::Image& a, const juce::Image& b)
+    {
+        int largest = 0;
+
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                largest = juce::jmax (largest, channelDistance (a.getPixelAt (x, y), b.getPixelAt (x, y)));
+
+        return largest;
+    }
+
+    struct CardCase
+    {
+        const char* what;
+        juce::Rectangle<float> bounds;
+        juce::Colour top, bottom;
+        float cornerSize, thickness;
+    };
+
+    const CardCase cardCases[] = {
+        { "an opaque control card at half pixels", { 0.5f, 0.5f, 222.0f, 43.0f }, palette::fieldBackground.brighter (0.03f), palette::fieldBackground.darker (0.1f), 7.0f, 1.0f },
+        { "the result box's card (alpha 250)", { 0.0f, 2.0f, 330.0f, 160.0f }, palette::resultTop.withAlpha ((juce::uint8) 250), palette::resultBottom.withAlpha ((juce::uint8) 250), 14.0f, 1.1f },
+        { "a translucent section card", { 14.0f, 20.0f, 300.0f, 80.0f }, palette::panel.withAlpha ((juce::uint8) 122), palette::panelRaised.withAlpha ((juce::uint8) 153), 11.0f, 1.0f },
+        { "a card at fractional bounds", { 3.3f, 7.6f, 101.2f, 57.9f }, palette::panel, palette::panelHighlight, 8.0f, 1.0f },
+        { "a card too short for its corners", { 10.0f, 10.0f, 120.0f, 12.0f }, palette::panel, palette::panelRaised, 7.0f, 1.0f },
+        { "an empty card", { 10.0f, 10.0f, 0.0f, 0.0f }, palette::panel, palette::panelRaised, 7.0f, 1.0f },
+    };
+
+    TEST (DrawCard, PaintsTheSamePixelsAsTheShadowBodyAndOutlinesFilledInFull)
+    {
+        // Painted at an offset too, as a child inside a window is.
+        for (const auto origin : { juce::Point<int>(), juce::Point<int> (17, 23) })
+        {
+            for (const auto& c : cardCases)
+            {
+                SCOPED_TRACE (c.what);
+                auto expected = backdropImage();
+                auto actual = backdropImage();
+
+                {
+                    juce::Graphics g (expected);
+                    g.setOrigin (origin);
+                    drawCardInLayers (g, c.bounds, c.top, c.bottom, palette::outline, c.cornerSize, c.thickness);
+                }
+                {
+                    juce::Graphics g (actual);
+                    g.setOrigin (origin);
+                    theme::drawCard (g, c.bounds, c.top, c.bottom, palette::outline, c.cornerSize, c.thickness);
+                }
+
+                EXPECT_EQ (largestDifference (actual, expected), 0);
+            }
+        }
+    }
+
+    TEST (DrawCard, TheRimLeavesTheInteriorAloneAndPaintsTheRestAsTheWholeCard)
+    {
+        const auto marker = juce::Colour (0xffff00ff);
+
+        for (const auto& c : cardCases)
+        {
+            SCOPED_TRACE (c.what);
+            const auto interior = theme::cardInterior (c.bounds, c.cornerSize, c.thickness);
+            auto whole = backdropImage();
+            auto rim = backdropImage();
+
+            {
+                juce::Graphics g (whole);
+                drawCardInLayers (g, c.bounds, c.top, c.bottom, palette::outline, c.cornerSize, c.thickness);
+            }
+            {
+                juce::Graphics g (rim);
+                g.setColour (marker);
+
+                for (const auto& area : interior)
+                    g.fillRect (area);
+
+                theme::drawCardRim (g, c.bounds, c.top, c.bottom, palette::outline, c.cornerSize, c.thickness);
+            }
+
+            for (int y = 0; y < rim.getHeight(); ++y)
+            {
+                for (int x = 0; x < rim.getWidth(); ++x)
+                {
+                    if (interior.containsPoint ({ x, y }))
+                        ASSERT_EQ (rim.getPixelAt (x, y), marker) << x << ", " << y;
+                    else
+                        ASSERT_EQ (rim.getPixelAt (x, y), whole.getPixelAt (x, y)) << x << ", " << y;
+                }
+            }
+        }
+    }
 } // namespace
 } // namespace spanmark

@@ -3,13 +3,15 @@
 #include "AppLookAndFeel.h"
 #include "FontResolver.h"
 
+#include <future>
+
 namespace spanmark::theme
 {
 /** The typefaces and the logo compiled into Spanmark, and the process-wide font look-up that
     makes the typefaces usable by family name (monoFont, default sans-serif fonts, bold labels).
 
     Construction creates Inter, then JetBrains Mono, from the embedded font files, decodes the
-    logo, and installs a FontResolver holding both typefaces as JUCE's default look-and-feel. The
+    logo (or takes all three from startLoading), and installs a FontResolver holding both typefaces as JUCE's default look-and-feel. The
     styled AppLookAndFeel never becomes the default: it is installed on the main component only.
     Destruction puts back the default look-and-feel that was there before.
 
@@ -32,8 +34,18 @@ namespace spanmark::theme
 class EmbeddedTheme final
 {
 public:
-    /** Loads the embedded typefaces and logo and installs the font look-up. */
+    /** Loads the embedded typefaces and logo (or takes those startLoading prepared) and installs
+        the font look-up.
+    */
     EmbeddedTheme();
+
+    /** Starts creating the typefaces and decoding the logo on a worker thread; the next
+        EmbeddedTheme constructed takes them, waiting for the worker if it has not finished.
+        The app calls it first thing, so that the work overlaps the making of its window (the
+        first typeface also makes JUCE scan the system's font folders). Call it on the message
+        thread, at most once before each EmbeddedTheme that is to take its result.
+    */
+    static void startLoading();
 
     /** Restores the previous default look-and-feel if this one's resolver is still the default. */
     ~EmbeddedTheme();
@@ -53,6 +65,17 @@ public:
     juce::Image getLogoImage() const { return logoImage; }
 
 private:
+    struct Loaded
+    {
+        juce::Typeface::Ptr inter, jetBrainsMono;
+        juce::Image logo;
+    };
+
+    static Loaded load();
+    static std::future<Loaded>& pendingLoad();
+    static Loaded takeLoaded();
+    explicit EmbeddedTheme (Loaded loaded);
+
     juce::Typeface::Ptr interTypeface;
     juce::Typeface::Ptr jetBrainsMonoTypeface;
     juce::Image logoImage;

@@ -35,6 +35,9 @@ public:
 
     void initialise (const juce::String&) override
     {
+        // The fonts and the logo load on a worker while the window is made.
+        theme::EmbeddedTheme::startLoading();
+
 #if JUCE_LINUX
         // Xlib converts the window title through the C library's character set: in the default
         // "C" locale the title's em dash and unsaved-changes bullet would be dropped.

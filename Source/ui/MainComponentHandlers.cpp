@@ -624,8 +624,9 @@ void MainComponent::refreshFromState()
     updateEnabledStates (segment);
     commandTable.commandStatesChanged();
 
+    // Each control repaints itself when what it shows changes; the backdrop depends on the
+    // size alone, so a change of session repaints only what it changes.
     updatingFromState = false;
-    repaint();
 }
 
 void MainComponent::updateEnabledStates (const SegmentData& segment)

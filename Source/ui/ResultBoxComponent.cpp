@@ -17,6 +17,9 @@ namespace
     */
     constexpr int headerOffset = 134;
 
+    constexpr float cardCornerSize = 14.0f;
+    constexpr float cardOutlineThickness = 1.1f;
+
     juce::Colour withAlphaByte (juce::Colour colour, int alpha)
     {
         return colour.withAlpha (static_cast<juce::uint8> (alpha));
@@ -127,6 +130,16 @@ int ResultBoxComponent::getPreferredHeight (int width) const
 }
 
 //==============================================================================
+juce::Rectangle<float> ResultBoxComponent::getCardBounds() const noexcept
+{
+    return { 0.0f, 2.0f, static_cast<float> (juce::jmax (getWidth(), 0)), static_cast<float> (juce::jmax (getHeight() - 4, 0)) };
+}
+
+juce::RectangleList<int> ResultBoxComponent::getOpaqueArea() const
+{
+    return theme::cardInterior (getCardBounds(), cardCornerSize, cardOutlineThickness);
+}
+
 void ResultBoxComponent::paint (juce::Graphics& g)
 {
     const auto width = juce::jmax (getWidth(), 0);
@@ -134,13 +147,14 @@ void ResultBoxComponent::paint (juce::Graphics& g)
     const auto w = static_cast<float> (width);
     const auto h = static_cast<float> (height);
 
+    // At alpha 250 the body hides what lies beneath on the dark backdrop (see theme::drawCard).
     theme::drawCard (g,
-                     { 0.0f, 2.0f, w, h },
+                     getCardBounds(),
                      withAlphaByte (palette::resultTop, 250),
                      withAlphaByte (palette::resultBottom, 250),
                      withAlphaByte (palette::outline, 173),
-                     14.0f,
-                     1.1f);
+                     cardCornerSize,
+                     cardOutlineThickness);
 
     // A faint sheen over the top of the card, fading out within 62 pixels.
     const auto sheenWidth = juce::jmax (w - 4.0f, 0.0f);

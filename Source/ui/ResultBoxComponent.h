@@ -30,6 +30,11 @@ public:
     /** The height the box wants at the given width; depends only on the result and the width. */
     int getPreferredHeight (int width) const;
 
+    /** The pixels the box's card paints opaquely whatever lies beneath (its interior: see
+        theme::drawCard), in the box's coordinates. Only for contexts whose units are device pixels.
+    */
+    juce::RectangleList<int> getOpaqueArea() const;
+
     void paint (juce::Graphics& g) override;
     void resized() override;
 
@@ -76,6 +81,7 @@ public:
     static void drawStrategyCard (juce::Graphics& g, juce::Rectangle<int> bounds, const FitStrategy& strategy);
 
 private:
+    juce::Rectangle<float> getCardBounds() const noexcept;
     void paintOrdinary (juce::Graphics& g, int contentWidth, int rowTop, int remaining) const;
     void paintPerfectFit (juce::Graphics& g, int contentWidth, int titleHeight, int remaining) const;
 
