@@ -35,15 +35,17 @@ public:
 
     void initialise (const juce::String&) override
     {
-        // The fonts and the logo load on a worker while the window is made.
-        theme::EmbeddedTheme::startLoading();
-
 #if JUCE_LINUX
         // Xlib converts the window title through the C library's character set: in the default
         // "C" locale the title's em dash and unsaved-changes bullet would be dropped.
         if (std::setlocale (LC_CTYPE, "") == nullptr || juce::String (nl_langinfo (CODESET)) != "UTF-8")
             std::setlocale (LC_CTYPE, "C.UTF-8");
 #endif
+
+        // The fonts and the logo load on a worker while the window is made (after the locale is
+        // set, which must not change under another thread). Nothing here may use a font before
+        // the main component's theme takes them over: JUCE's font list is not thread-safe.
+        theme::EmbeddedTheme::startLoading();
 
         auto window = std::make_unique<MainWindow> (getApplicationName());
         window->setUsingNativeTitleBar (true);
