@@ -498,6 +498,11 @@ MainComponent::MainComponent (const juce::File& appDataFolder)
 
 MainComponent::~MainComponent()
 {
+    // Hidden first: while the members go, the theme puts the previous default look-and-feel
+    // back, and the window that holds this component repaints at once; it must not paint a
+    // component whose controls are already gone.
+    setVisible (false);
+
     // The import window uses this component's look-and-feel and session: it goes first.
     delete importWindow.getComponent();
     findTempoWindow.reset();
