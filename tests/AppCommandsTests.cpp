@@ -18,6 +18,7 @@ namespace spanmark
 namespace
 {
     using test::MainComponentControls;
+    using test::OnDesktop;
 
     const juce::String emDash (juce::CharPointer_UTF8 ("\xe2\x80\x94"));
     const juce::String bullet (juce::CharPointer_UTF8 ("\xe2\x80\xa2"));
@@ -252,27 +253,6 @@ namespace
     }
 
     //==============================================================================
-    /** The main component in a window of its own on the display, where keys reach it as the
-        window system delivers them.
-    */
-    struct OnDesktop
-    {
-        explicit OnDesktop (juce::Component& c)
-            : component (c)
-        {
-            component.setVisible (true);
-            component.addToDesktop (0);
-        }
-
-        ~OnDesktop()
-        {
-            component.removeFromDesktop();
-        }
-
-        juce::Component& component;
-
-        JUCE_DECLARE_NON_COPYABLE (OnDesktop)
-    };
 
     /** The main component on the display, with keys pressed as the window system delivers them. */
     struct WindowWithKeys

@@ -20,6 +20,7 @@ namespace spanmark
 namespace
 {
     using test::MainComponentControls;
+    using test::OnDesktop;
 
     /** Delivers what the controls posted (text changes, Return, clicks) and then the session's
         change message, so that the window has refreshed.
@@ -62,28 +63,6 @@ namespace
 
         return order;
     }
-
-    /** A component in a window of its own on the (virtual) display, where it can hold the
-        keyboard focus and has accessibility handlers.
-    */
-    struct OnDesktop
-    {
-        explicit OnDesktop (juce::Component& c)
-            : component (c)
-        {
-            component.setVisible (true);
-            component.addToDesktop (0);
-        }
-
-        ~OnDesktop()
-        {
-            component.removeFromDesktop();
-        }
-
-        juce::Component& component;
-
-        JUCE_DECLARE_NON_COPYABLE (OnDesktop)
-    };
 
     /** Keys pressed on the main component's window, delivered as the window system delivers
         them: to the focused control, with Tab moving the focus when no control takes it.

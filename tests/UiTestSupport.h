@@ -186,4 +186,26 @@ ComponentType* findDescendantAs (juce::Component& root, const juce::String& name
 {
     return dynamic_cast<ComponentType*> (findDescendant (root, name));
 }
+/** A component in a window of its own on the (virtual) display, where it can hold the keyboard
+    focus, has accessibility handlers and gets keys as the window system delivers them.
+*/
+struct OnDesktop
+{
+    explicit OnDesktop (juce::Component& c)
+        : component (c)
+    {
+        component.setVisible (true);
+        component.addToDesktop (0);
+    }
+
+    ~OnDesktop()
+    {
+        component.removeFromDesktop();
+    }
+
+    juce::Component& component;
+
+    JUCE_DECLARE_NON_COPYABLE (OnDesktop)
+};
+
 } // namespace spanmark::test

@@ -206,4 +206,24 @@ void drawCardRim (juce::Graphics& g,
     fillRim (g, bounds, cardInterior (bounds, cornerSize, outlineThickness), top, bottom, cornerSize);
     strokeOutlines (g, bounds, outlineColour, cornerSize, outlineThickness);
 }
+//==============================================================================
+void styleSectionLabel (juce::Label& label, const juce::String& text)
+{
+    label.setText (text, juce::dontSendNotification);
+    label.setColour (juce::Label::textColourId, palette::textPrimary);
+    label.setFont (sansFont (12.5f, juce::Font::bold));
+}
+
+void styleFieldEditor (juce::TextEditor& editor, const juce::String& allowedCharacters, int maxLength)
+{
+    editor.setColour (juce::TextEditor::backgroundColourId, palette::fieldBackground);
+    editor.setColour (juce::TextEditor::outlineColourId, palette::outline);
+    editor.setColour (juce::TextEditor::focusedOutlineColourId, palette::accent);
+    editor.setColour (juce::TextEditor::textColourId, palette::textPrimary);
+    editor.setColour (juce::TextEditor::highlightColourId, palette::accentDeep.withAlpha ((juce::uint8) 107));
+    editor.setColour (juce::TextEditor::highlightedTextColourId, palette::textPrimary);
+    editor.setJustification (juce::Justification::centred);
+    editor.setInputRestrictions (maxLength, allowedCharacters);
+}
+
 } // namespace spanmark::theme

@@ -111,4 +111,12 @@ inline juce::Font sansFont (float height, int styleFlags)
 {
     return compat::makeDefaultFont (height, styleFlags);
 }
+/** Styles a section label: its text, in the primary colour, bold 12.5. */
+void styleSectionLabel (juce::Label& label, const juce::String& text);
+
+/** Styles a field editor in the palette's field colours, with the accent outline while it has
+    the focus, centred text and only the allowed characters (at most maxLength, 0: no limit).
+*/
+void styleFieldEditor (juce::TextEditor& editor, const juce::String& allowedCharacters, int maxLength);
+
 } // namespace spanmark::theme

@@ -296,13 +296,13 @@ FindTempoComponent::FindTempoComponent (AppState& state)
     setOpaque (true);
     setWantsKeyboardFocus (false);
 
-    styleSectionLabel (meterLabel, "METER");
-    styleSectionLabel (firstBeatLabel, "FIRST HIT ON BEAT");
-    styleSectionLabel (gridLabel, "GRID");
-    styleSectionLabel (toleranceLabel, "TOLERANCE (FRAMES)");
-    styleSectionLabel (minTempoLabel, "MIN TEMPO");
-    styleSectionLabel (maxTempoLabel, "MAX TEMPO");
-    styleSectionLabel (stepLabel, "STEP");
+    theme::styleSectionLabel (meterLabel, "METER");
+    theme::styleSectionLabel (firstBeatLabel, "FIRST HIT ON BEAT");
+    theme::styleSectionLabel (gridLabel, "GRID");
+    theme::styleSectionLabel (toleranceLabel, "TOLERANCE (FRAMES)");
+    theme::styleSectionLabel (minTempoLabel, "MIN TEMPO");
+    theme::styleSectionLabel (maxTempoLabel, "MAX TEMPO");
+    theme::styleSectionLabel (stepLabel, "STEP");
 
     styleEditor (meterEditor, "0123456789");
     styleEditor (toleranceEditor, "0123456789.");
@@ -458,23 +458,9 @@ FindTempoComponent::~FindTempoComponent()
 }
 
 //==============================================================================
-void FindTempoComponent::styleSectionLabel (juce::Label& label, const juce::String& text)
-{
-    label.setText (text, juce::dontSendNotification);
-    label.setColour (juce::Label::textColourId, palette::textPrimary);
-    label.setFont (theme::sansFont (12.5f, juce::Font::bold));
-}
-
 void FindTempoComponent::styleEditor (juce::TextEditor& editor, const juce::String& allowedCharacters)
 {
-    editor.setColour (juce::TextEditor::backgroundColourId, palette::fieldBackground);
-    editor.setColour (juce::TextEditor::outlineColourId, palette::outline);
-    editor.setColour (juce::TextEditor::focusedOutlineColourId, palette::accent);
-    editor.setColour (juce::TextEditor::textColourId, palette::textPrimary);
-    editor.setColour (juce::TextEditor::highlightColourId, palette::accentDeep.withAlpha ((juce::uint8) 107));
-    editor.setColour (juce::TextEditor::highlightedTextColourId, palette::textPrimary);
-    editor.setJustification (juce::Justification::centred);
-    editor.setInputRestrictions (10, allowedCharacters);
+    theme::styleFieldEditor (editor, allowedCharacters, 10);
     editor.setFont (theme::monoFont (17.0f, juce::Font::plain));
 }
 

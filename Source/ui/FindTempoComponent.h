@@ -95,7 +95,6 @@ private:
         bool included = true;
     };
 
-    void styleSectionLabel (juce::Label& label, const juce::String& text);
     void styleEditor (juce::TextEditor& editor, const juce::String& allowedCharacters);
     void updateFirstBeatChoices();
     void showHighlighted();

@@ -386,7 +386,7 @@ MainComponent::MainComponent (const juce::File& appDataFolder)
     appSubtitleLabel.setJustificationType (juce::Justification::centred);
     addAndMakeVisible (appSubtitleLabel);
 
-    styleSectionLabel (timeDifferenceCaption, "TIME DIFFERENCE");
+    theme::styleSectionLabel (timeDifferenceCaption, "TIME DIFFERENCE");
     timeDifferenceCaption.setJustificationType (juce::Justification::centred);
     timeDifferenceLabel.setColour (juce::Label::textColourId, palette::textPrimary);
     timeDifferenceLabel.setFont (theme::monoFont (26.0f, juce::Font::bold));
@@ -397,14 +397,14 @@ MainComponent::MainComponent (const juce::File& appDataFolder)
     for (auto* label : { &inputModeLabel, &startLabel, &endLabel, &durationLabel, &fpsLabel, &timeSignatureLabel, &tempoLabel, &barsLabel })
         addAndMakeVisible (label);
 
-    styleSectionLabel (inputModeLabel, "INPUT MODE");
-    styleSectionLabel (startLabel, "START TIMECODE");
-    styleSectionLabel (endLabel, "END TIMECODE");
-    styleSectionLabel (durationLabel, "DURATION (SECONDS)");
-    styleSectionLabel (fpsLabel, "FPS");
-    styleSectionLabel (timeSignatureLabel, "TIME SIGNATURE");
-    styleSectionLabel (tempoLabel, "TEMPO (BPM)");
-    styleSectionLabel (barsLabel, "BARS");
+    theme::styleSectionLabel (inputModeLabel, "INPUT MODE");
+    theme::styleSectionLabel (startLabel, "START TIMECODE");
+    theme::styleSectionLabel (endLabel, "END TIMECODE");
+    theme::styleSectionLabel (durationLabel, "DURATION (SECONDS)");
+    theme::styleSectionLabel (fpsLabel, "FPS");
+    theme::styleSectionLabel (timeSignatureLabel, "TIME SIGNATURE");
+    theme::styleSectionLabel (tempoLabel, "TEMPO (BPM)");
+    theme::styleSectionLabel (barsLabel, "BARS");
 
     struct EditorSetup
     {
@@ -537,23 +537,9 @@ void MainComponent::installTheme()
     logoImage = embeddedTheme.getLogoImage();
 }
 
-void MainComponent::styleSectionLabel (juce::Label& label, const juce::String& text)
-{
-    label.setText (text, juce::dontSendNotification);
-    label.setColour (juce::Label::textColourId, palette::textPrimary);
-    label.setFont (theme::sansFont (12.5f, juce::Font::bold));
-}
-
 void MainComponent::styleInputEditor (juce::TextEditor& editor, const juce::String& allowedCharacters)
 {
-    editor.setColour (juce::TextEditor::backgroundColourId, palette::fieldBackground);
-    editor.setColour (juce::TextEditor::outlineColourId, palette::outline);
-    editor.setColour (juce::TextEditor::focusedOutlineColourId, palette::accent);
-    editor.setColour (juce::TextEditor::textColourId, palette::textPrimary);
-    editor.setColour (juce::TextEditor::highlightColourId, palette::accentDeep.withAlpha ((juce::uint8) 107));
-    editor.setColour (juce::TextEditor::highlightedTextColourId, palette::textPrimary);
-    editor.setJustification (juce::Justification::centred);
-    editor.setInputRestrictions (0, allowedCharacters);
+    theme::styleFieldEditor (editor, allowedCharacters, 0);
     // A click or Tab into a field selects its whole text, so typing replaces it.
     editor.setSelectAllWhenFocused (true);
 }

@@ -135,7 +135,6 @@ private:
 
     // The pixels the children paint opaquely whatever lies beneath: the backdrop leaves them out.
     juce::RectangleList<int> getAreaCoveredByChildren();
-    void styleSectionLabel (juce::Label& label, const juce::String& text);
     void styleInputEditor (juce::TextEditor& editor, const juce::String& allowedCharacters);
     void styleStepButton (juce::ArrowButton& button);
 
