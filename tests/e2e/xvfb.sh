@@ -164,6 +164,18 @@ wait_painted()
 close_app()
 {
     "$driver" close "$window" || fail "could not send the close message"
+
+    # JUCE 7 on Linux reads X events only when new data arrives: a close message that an earlier
+    # Xlib call already pulled into Xlib's queue waits for the next event. Pointer moves, as a
+    # user's hand makes them, bring it in.
+    local px=$((wx + ww / 2)) py=$((wy + wh / 2)) step=0
+    for _ in $(seq 600); do
+        kill -0 "$driver_pid" 2> /dev/null || break
+        xdotool mousemove "$((px + step))" "$py" > /dev/null 2>&1 || true
+        step=$((1 - step))
+        sleep 0.2
+    done
+
     wait "$driver_pid" || fail "the app did not end after its window was closed: $(cat "$work/driver.err")"
     driver_pid=""
 
