@@ -1,7 +1,7 @@
 #include "BenchFixtures.h"
 
 #include "engine/Timecode.h"
-#include "session/AppState.h"
+#include "session/model/AppState.h"
 
 namespace spanmark::bench
 {

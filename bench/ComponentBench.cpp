@@ -1,8 +1,8 @@
 #include "BenchFixtures.h"
-#include "session/AppState.h"
+#include "session/model/AppState.h"
 #include "theme/EmbeddedTheme.h"
-#include "ui/ResultBoxComponent.h"
-#include "ui/SegmentListComponent.h"
+#include "ui/main/ResultBoxComponent.h"
+#include "ui/main/SegmentListComponent.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #include "BenchFixtures.h"
-#include "session/AppState.h"
-#include "ui/MainComponent.h"
+#include "session/model/AppState.h"
+#include "ui/main/MainComponent.h"
 
 #include <benchmark/benchmark.h>
 

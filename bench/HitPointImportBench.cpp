@@ -1,5 +1,5 @@
 #include "engine/Timecode.h"
-#include "session/HitPointImport.h"
+#include "session/import/HitPointImport.h"
 
 #include <benchmark/benchmark.h>
 

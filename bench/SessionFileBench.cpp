@@ -1,6 +1,6 @@
 #include "engine/Timecode.h"
-#include "session/AppState.h"
-#include "session/SessionFile.h"
+#include "session/model/AppState.h"
+#include "session/io/SessionFile.h"
 
 #include <benchmark/benchmark.h>
 

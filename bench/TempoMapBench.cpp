@@ -1,5 +1,5 @@
 #include "engine/Timecode.h"
-#include "session/AppState.h"
+#include "session/model/AppState.h"
 
 #include <benchmark/benchmark.h>
 

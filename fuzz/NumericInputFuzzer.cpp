@@ -12,7 +12,7 @@
 #include "FuzzInput.h"
 #include "PropertyChecks.h"
 #include "engine/NumberText.h"
-#include "session/InputParsing.h"
+#include "session/model/InputParsing.h"
 
 #include <cerrno>
 #include <cmath>

@@ -6,9 +6,9 @@
 
 #include "FuzzInput.h"
 
-#include "session/InputParsing.h"
-#include "session/SessionFile.h"
-#include "session/TextDecoding.h"
+#include "session/model/InputParsing.h"
+#include "session/io/SessionFile.h"
+#include "session/io/TextDecoding.h"
 
 #include <cmath>
 #include <cstring>

@@ -10,7 +10,7 @@
 
 #include "FuzzInput.h"
 #include "PropertyChecks.h"
-#include "session/TextDecoding.h"
+#include "session/io/TextDecoding.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

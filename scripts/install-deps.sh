@@ -11,7 +11,7 @@ packages=(
     libx11-dev libxext-dev libfreetype-dev libpng-dev libjpeg-dev zlib1g-dev
     # tests and benchmarks
     libgtest-dev libbenchmark-dev libavutil-dev
-    # the independent reader of the exported tempo maps (tests/check_tempo_map.py)
+    # the independent reader of the exported tempo maps (tests/session/export/check_tempo_map.py)
     python3-mido
     # fuzz targets (scripts/fuzz.sh): clang with libFuzzer and the sanitizer runtimes
     clang-14 libclang-rt-14-dev

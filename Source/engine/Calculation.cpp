@@ -1,7 +1,7 @@
-#include "Calculation.h"
+#include "engine/Calculation.h"
 
-#include "MusicalMeasures.h"
-#include "TextBuilder.h"
+#include "engine/MusicalMeasures.h"
+#include "engine/TextBuilder.h"
 
 namespace spanmark
 {

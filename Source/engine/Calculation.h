@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PerfectFit.h"
-#include "SegmentData.h"
+#include "engine/PerfectFit.h"
+#include "engine/SegmentData.h"
 
 #include <vector>
 

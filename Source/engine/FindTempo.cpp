@@ -1,6 +1,6 @@
-#include "FindTempo.h"
+#include "engine/FindTempo.h"
 
-#include "EngineMath.h"
+#include "engine/EngineMath.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Timecode.h"
+#include "engine/Timecode.h"
 
 #include <juce_core/juce_core.h>
 

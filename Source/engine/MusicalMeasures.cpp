@@ -1,7 +1,7 @@
-#include "MusicalMeasures.h"
+#include "engine/MusicalMeasures.h"
 
-#include "EngineMath.h"
-#include "TextBuilder.h"
+#include "engine/EngineMath.h"
+#include "engine/TextBuilder.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SegmentData.h"
-#include "Timecode.h"
+#include "engine/SegmentData.h"
+#include "engine/Timecode.h"
 
 /*  Musical measures: the three direct calculation modes, the Musical Mode
     rendering and the small text helpers.

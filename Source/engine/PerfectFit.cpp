@@ -1,8 +1,8 @@
-#include "PerfectFit.h"
+#include "engine/PerfectFit.h"
 
-#include "EngineMath.h"
-#include "MusicalMeasures.h"
-#include "TextBuilder.h"
+#include "engine/EngineMath.h"
+#include "engine/MusicalMeasures.h"
+#include "engine/TextBuilder.h"
 
 #include <algorithm>
 #include <cmath>

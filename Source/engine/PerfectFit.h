@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SegmentData.h"
+#include "engine/SegmentData.h"
 
 #include <vector>
 

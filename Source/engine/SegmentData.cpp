@@ -1,4 +1,4 @@
-#include "SegmentData.h"
+#include "engine/SegmentData.h"
 
 namespace spanmark
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NumberText.h"
+#include "engine/NumberText.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,6 +1,6 @@
-#include "Timecode.h"
+#include "engine/Timecode.h"
 
-#include "EngineMath.h"
+#include "engine/EngineMath.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "AppLookAndFeel.h"
+#include "theme/AppLookAndFeel.h"
 
 namespace spanmark::theme
 {

@@ -1,4 +1,4 @@
-#include "EmbeddedTheme.h"
+#include "theme/EmbeddedTheme.h"
 
 #include "SpanmarkResources.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AppLookAndFeel.h"
-#include "FontResolver.h"
+#include "theme/AppLookAndFeel.h"
+#include "theme/FontResolver.h"
 
 #include <future>
 

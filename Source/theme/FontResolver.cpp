@@ -1,6 +1,6 @@
-#include "FontResolver.h"
+#include "theme/FontResolver.h"
 
-#include "JuceCompat.h"
+#include "theme/JuceCompat.h"
 
 namespace spanmark::theme
 {

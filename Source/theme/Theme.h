@@ -1,7 +1,7 @@
 #pragma once
 
-#include "JuceCompat.h"
-#include "Palette.h"
+#include "theme/JuceCompat.h"
+#include "theme/Palette.h"
 
 namespace spanmark::theme
 {

@@ -1,0 +1,129 @@
+#include "ui/app/MainWindow.h"
+#include "ui/main/MainComponent.h"
+#include "ui/app/WindowContentViewport.h"
+#include "ui/app/WindowFitting.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+#if JUCE_LINUX
+    #include <clocale>
+    #include <langinfo.h>
+#endif
+
+namespace spanmark
+{
+/** Spanmark's application object: one main window with its menu bar, no command line. The
+    session is kept in the user's application data folder between runs.
+*/
+class SpanmarkApplication final : public juce::JUCEApplication
+{
+public:
+    SpanmarkApplication() = default;
+
+    ~SpanmarkApplication() override
+    {
+        mainWindow = nullptr;
+    }
+
+    const juce::String getApplicationName() override { return "Spanmark"; }
+    const juce::String getApplicationVersion() override { return "1.0.0"; }
+
+    /** Every launch opens its own independent window. */
+    bool moreThanOneInstanceAllowed() override { return true; }
+
+    void initialise (const juce::String&) override
+    {
+#if JUCE_LINUX
+        // Xlib converts the window title through the C library's character set: in the default
+        // "C" locale the title's em dash and unsaved-changes bullet would be dropped.
+        if (std::setlocale (LC_CTYPE, "") == nullptr || juce::String (nl_langinfo (CODESET)) != "UTF-8")
+            std::setlocale (LC_CTYPE, "C.UTF-8");
+#endif
+
+        // The fonts and the logo load on a worker while the window is made (after the locale is
+        // set, which must not change under another thread). Nothing here may use a font before
+        // the main component's theme takes them over: JUCE's font list is not thread-safe.
+        theme::EmbeddedTheme::startLoading();
+
+        auto window = std::make_unique<MainWindow> (getApplicationName());
+        window->setUsingNativeTitleBar (true);
+        window->setResizable (true, true);
+
+        auto main = std::make_unique<MainComponent> (SessionController::getDefaultAppDataFolder());
+        mainComponent = main.get();
+
+        // The remembered zoom, or the desktop's; set before the window is fitted to the screen.
+        main->setZoom (main->getZoom());
+        auto& commandTable = main->getCommandTable();
+
+        // Below its minimum size the main component scrolls instead of shrinking.
+        auto content = std::make_unique<WindowContentViewport> (std::move (main), minimumContentWidth, minimumContentHeight);
+        content->setSize (defaultContentWidth, defaultContentHeight);
+        window->setContentOwned (content.release(), true);
+
+        // The menu bar takes its height from the content: the window keeps its fitted size.
+        window->setMenuBar (&commandTable);
+
+        // Shortcuts also work while the window itself has the keyboard focus.
+        window->addKeyListener (commandTable.getCommandManager().getKeyMappings());
+
+        // The limits hold for the window as a whole: the main component and whatever the window
+        // puts around it (the menu bar).
+        window->setSizeLimits (getDefaultWindowGeometry (window->getContentComponentBorder()));
+        window->addToDesktop();
+        window->fitToScreen();
+        window->setVisible (true);
+
+        mainWindow = std::move (window);
+
+        // Each zoom step changes the screen's size in the window's units: fit it again.
+        mainComponent->onZoomChanged = [this]
+        {
+            if (mainWindow != nullptr)
+                mainWindow->fitToScreen();
+        };
+    }
+
+    void shutdown() override
+    {
+        if (mainWindow != nullptr)
+        {
+            mainWindow->removeKeyListener (mainComponent->getCommandTable().getCommandManager().getKeyMappings());
+            mainWindow->setMenuBar (nullptr);
+        }
+
+        if (mainComponent != nullptr)
+            mainComponent->onZoomChanged = nullptr;
+
+        mainComponent = nullptr;
+        mainWindow = nullptr;
+    }
+
+    void anotherInstanceStarted (const juce::String&) override {}
+
+    /** Quits at once, unless a session with a file has unsaved changes: then the user is asked
+        whether to save them first, and may cancel. The kept copy is written as the window goes.
+    */
+    void systemRequestedQuit() override
+    {
+        if (mainComponent == nullptr)
+        {
+            quit();
+            return;
+        }
+
+        mainComponent->requestQuit ([]
+                                    { quit(); });
+    }
+
+private:
+    std::unique_ptr<MainWindow> mainWindow;
+    MainComponent* mainComponent = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SpanmarkApplication)
+};
+} // namespace spanmark
+
+START_JUCE_APPLICATION (spanmark::SpanmarkApplication)

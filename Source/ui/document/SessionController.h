@@ -1,0 +1,157 @@
+#pragma once
+
+#include "session/model/AppState.h"
+#include "session/model/LastSessionKeeper.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace spanmark
+{
+/** The session as a document: the file it came from or was saved to, whether it has changes
+    that file lacks, the window title that says both, the recent sessions, and the copy of the
+    session kept in the app's data folder.
+
+    Saving and opening use the asynchronous native file dialogs; questions and failures are
+    asynchronous JUCE alerts. The synchronous openFile() and saveToFile() do the work once a
+    file is known.
+*/
+class SessionController final : private juce::ChangeListener
+{
+public:
+    /** Looks after a session that must outlive this object. The kept copy, "last-session.spanmark",
+        and the recent list live in appDataFolder; with an empty juce::File nothing is kept on
+        disk and the recent list lasts as long as this object.
+    */
+    SessionController (AppState& state, const juce::File& appDataFolder);
+
+    /** Writes the kept copy one last time, if the session changed since it was last kept. */
+    ~SessionController() override;
+
+    /** The folder the app keeps its files in: a "Spanmark" folder in the user's application data. */
+    static juce::File getDefaultAppDataFolder();
+
+    //==============================================================================
+    /** The file the session came from or was last saved to; an empty juce::File when none. */
+    const juce::File& getSessionFile() const noexcept { return sessionFile; }
+
+    /** True when the session has a file and differs from what was last read from or written to it. */
+    bool hasUnsavedChanges() const noexcept { return unsavedChanges; }
+
+    /** "Spanmark" for a session without a file; otherwise "Spanmark — <file name>", with " •"
+        appended while there are unsaved changes.
+    */
+    juce::String getWindowTitle() const;
+
+    /** Called whenever the window title may have changed. */
+    std::function<void()> onTitleChanged;
+
+    //==============================================================================
+    /** Asks about unsaved changes, then starts a fresh session with no file. */
+    void newSession();
+
+    /** Asks about unsaved changes, then lets the user choose a session file to open. */
+    void openSession();
+
+    /** Asks about unsaved changes, then opens a recent session; one whose file is gone is
+        taken off the list, with an alert that says so.
+    */
+    void openRecent (const juce::File& file);
+
+    /** Asks about unsaved changes, then brings back the session kept when the app last ended. */
+    void restoreLastSession();
+
+    /** True when there is a kept session from the app's previous run to restore. */
+    bool canRestoreLastSession() const noexcept { return lastSessionText.isNotEmpty(); }
+
+    /** Saves to the session's file, or asks for one (Save As) when it has none. */
+    void save();
+
+    /** Asks for a file, then saves the session to it. */
+    void saveAs();
+
+    /** Runs proceed once unsaved changes are dealt with: at once when there are none; otherwise
+        after asking "Save changes to <file name>?" and saving (Save) or not (Don't Save).
+        Cancel, or a failed save, leaves everything as it was and never runs proceed.
+    */
+    void askToSaveChangesThen (std::function<void()> proceed);
+
+    //==============================================================================
+    /** Reads a session file and, when it is a valid session, makes it the session with this
+        file. Otherwise shows an alert naming the file and the reason, leaves the session as
+        it was and returns false.
+    */
+    bool openFile (const juce::File& file);
+
+    /** Writes the session to a file and makes it the session's file. A failed write shows an
+        alert, leaves the old file whole and returns false.
+    */
+    bool saveToFile (const juce::File& file);
+
+    /** The file a save writes for the file chosen in the save dialog: ".spanmark" is added or
+        replaces another extension, as ".csv" is for an export.
+    */
+    static juce::File sessionSaveTarget (const juce::File& chosen);
+
+    //==============================================================================
+    /** The recent sessions, most recent first (at most 10). */
+    juce::StringArray getRecentFiles() const;
+
+    /** Empties the recent list. */
+    void clearRecent();
+
+    /** The Open Recent submenu: the recent sessions, then "Clear Recent". */
+    juce::PopupMenu createRecentMenu();
+
+    /** The zoom (in percent) the user chose in an earlier run, kept with the recent list; 0
+        when none was chosen (or it was set back to the desktop's own).
+    */
+    int getRememberedZoom() const noexcept { return rememberedZoom; }
+
+    /** Keeps the zoom for the next runs; 0 forgets it. */
+    void rememberZoom (int percent);
+
+    /** Writes the kept copy now, if the session changed since it was last kept, and waits. */
+    bool keepLastSessionNow();
+
+    /** The keeper of the copy in the app's data folder. */
+    LastSessionKeeper& getLastSessionKeeper() noexcept { return keeper; }
+
+private:
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void updateUnsavedChanges();
+    void markSaved (const juce::File& file);
+    void switchDocument (const juce::File& file);
+
+    class DocumentSwitch;
+    void addToRecent (const juce::File& file);
+    void storeRecent();
+    void chooseFileToSave();
+    void titleMayHaveChanged();
+
+    AppState& appState;
+    const juce::File appDataFolder;
+
+    juce::File sessionFile;
+    std::vector<SegmentData> savedSegments;
+    bool unsavedChanges = false;
+    bool askingToSave = false;
+
+    // The kept copy as the previous run of the app left it, read at start-up before this run
+    // writes its own.
+    juce::String lastSessionText;
+
+    // Full paths, most recent first.
+    juce::StringArray recentFiles;
+    int rememberedZoom = 0;
+    std::unique_ptr<juce::PropertiesFile> settings;
+    std::unique_ptr<juce::FileChooser> chooser;
+    LastSessionKeeper keeper;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (SessionController)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SessionController)
+};
+} // namespace spanmark

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "engine/FindTempo.h"
+#include "session/model/AppState.h"
+#include "ui/findtempo/FindTempoPictureComponent.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace spanmark
+{
+/** The content of the Find Tempo window: the options row, the candidate tempos, a picture of
+    the highlighted candidate and the table of hits with their per-hit settings, and the Apply to
+    Timeline, Copy and Close buttons.
+
+    It follows the session: every change message and every option change runs the search again
+    (the search is fast enough to run on each keystroke). Per-hit settings (grid, required,
+    included) are kept per segment, so they survive edits of the timeline.
+*/
+class FindTempoComponent final : public juce::Component
+    , public juce::ChangeListener
+{
+public:
+    /** Builds the window content for a session that must outlive it, with the meter of the
+        session's selected segment.
+    */
+    explicit FindTempoComponent (AppState& state);
+    ~FindTempoComponent() override;
+
+    //==============================================================================
+    /** The options the controls hold now. */
+    FindTempoOptions getOptions() const;
+
+    /** The hits as searched: the timeline's hits with the default grid and per-hit settings. */
+    const std::vector<TempoHit>& getHits() const noexcept { return hits; }
+
+    /** The candidates shown, best first. */
+    const std::vector<TempoCandidate>& getCandidates() const noexcept { return candidates; }
+
+    /** The row of the highlighted candidate, or -1 when there is none. */
+    int getHighlightedCandidate() const noexcept { return highlighted; }
+
+    /** Highlights a candidate row (clamped); the picture and the hits table follow it. */
+    void highlightCandidate (int row);
+
+    /** The line under the options: empty, or why there is nothing to show. */
+    juce::String getMessage() const;
+
+    /** Overrides a hit's grid (or, with an empty grid, returns it to the default). */
+    void setHitGrid (int hitIndex, std::optional<HitGrid> grid);
+
+    /** Marks a hit required or not. */
+    void setHitRequired (int hitIndex, bool required);
+
+    /** Includes or ignores a hit. */
+    void setHitIncluded (int hitIndex, bool included);
+
+    /** Applies the highlighted candidate's tempo and the meter to the timeline. */
+    void applyHighlighted();
+
+    /** The plain-text report Copy puts on the clipboard: the options, the candidate list and the
+        hits table of the highlighted candidate.
+    */
+    juce::String getReportText() const;
+
+    /** Runs the search again with the session and the controls as they are now. */
+    void recompute();
+
+    /** The candidate picture. */
+    FindTempoPictureComponent& getPicture() noexcept { return picture; }
+
+    /** Called when Close (or Escape) asks the window to go. */
+    std::function<void()> onClose;
+
+    //==============================================================================
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    bool keyPressed (const juce::KeyPress& key) override;
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+private:
+    class CandidatesModel;
+    class HitsModel;
+
+    /** The settings of one hit, kept across recomputations. */
+    struct HitSettings
+    {
+        std::optional<HitGrid> grid;
+        bool required = false;
+        bool included = true;
+    };
+
+    void styleEditor (juce::TextEditor& editor, const juce::String& allowedCharacters);
+    void updateFirstBeatChoices();
+    void showHighlighted();
+    HitSettings& settingsFor (int hitIndex);
+    juce::String landingText (size_t hitIndex) const;
+    juce::String framesOffText (size_t hitIndex) const;
+    juce::String resultText (size_t hitIndex) const;
+    juce::String hitsText (const TempoCandidate& candidate) const;
+    juce::String clickText (double tempo) const;
+
+    AppState& appState;
+
+    std::vector<TempoHit> hits;
+    std::vector<juce::String> hitNames;
+    std::vector<juce::String> hitKeys;
+    size_t anchorIndex = 0;
+    int includedHits = 0;
+    std::map<juce::String, HitSettings> settings;
+    HitSettings outOfRange; // what settingsFor gives for an index outside the list
+    std::vector<TempoCandidate> candidates;
+    int highlighted = -1;
+
+    juce::Label meterLabel, firstBeatLabel, gridLabel, toleranceLabel, minTempoLabel, maxTempoLabel, stepLabel;
+    juce::TextEditor meterEditor, toleranceEditor, minTempoEditor, maxTempoEditor;
+    juce::ComboBox firstBeatCombo, gridCombo, stepCombo;
+    juce::Label messageLabel;
+
+    std::unique_ptr<CandidatesModel> candidatesModel;
+    std::unique_ptr<HitsModel> hitsModel;
+    juce::TableListBox candidatesTable;
+    juce::TableListBox hitsTable;
+    FindTempoPictureComponent picture;
+
+    juce::TextButton applyButton { "Apply to Timeline" };
+    juce::TextButton copyButton { "Copy" };
+    juce::TextButton closeButton { "Close" };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FindTempoComponent)
+};
+} // namespace spanmark

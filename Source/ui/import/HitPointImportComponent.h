@@ -1,0 +1,95 @@
+#pragma once
+
+#include "session/import/HitPointImport.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <vector>
+
+namespace spanmark
+{
+
+/** The import window's content: what was found in a marker list, and Import or Cancel.
+
+    It shows the source's name (file name or "Clipboard"), the format found, the number of hits,
+    the first rows (timecode and name), the skipped lines with their reasons and the frame rate.
+    The rate is fixed when the file says it; otherwise a chooser offers the table's rates (only
+    the drop-frame ones when the labels use ';' or the EDL says DROP FRAME), starting at the
+    selected segment's rate, and choosing one reads the text again at it.
+
+    "Import" hands the segments to onImport and "Cancel" calls onCancel; the component changes
+    nothing itself.
+*/
+class HitPointImportComponent final : public juce::Component
+{
+public:
+    /** Receives the segments that replace the session. */
+    using ImportHandler = std::function<void (std::vector<SegmentData>)>;
+
+    /** Reads the text at once, with the prototype's rate as the fallback. The prototype (the
+        selected segment) gives the new segments their meter, tempo, bars and modes.
+    */
+    HitPointImportComponent (const juce::String& sourceName,
+                             const juce::String& text,
+                             const SegmentData& prototype,
+                             ImportHandler onImport,
+                             std::function<void()> onCancel);
+
+    ~HitPointImportComponent() override;
+
+    //==============================================================================
+    /** What the text was read as, at the rate shown. */
+    const HitPointImport& getImport() const noexcept { return import; }
+
+    /** Reads the text again at a rate from the chooser, as choosing it does; ignored while the
+        rate comes from the file or the label is not offered.
+    */
+    void chooseFrameRate (const juce::String& label);
+
+    /** The rates the chooser offers; empty while the rate comes from the file. */
+    juce::StringArray getOfferedFrameRates() const;
+
+    /** The text of the first rows, one "timecode  name" line per hit. */
+    juce::String getRowsText() const { return rowsView.getText(); }
+
+    /** The skipped lines, one per line, or "None". */
+    juce::String getSkippedText() const { return skippedView.getText(); }
+
+    /** The "<label>: <value>" summary lines (file, format, hit points, frame rate). */
+    juce::String getSummaryText() const;
+
+    juce::Button& getImportButton() noexcept { return importButton; }
+    juce::Button& getCancelButton() noexcept { return cancelButton; }
+
+    /** The rows shown at most. */
+    static constexpr int maxRowsShown = 200;
+
+    //==============================================================================
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+private:
+    void read (const juce::String& fallbackFrameRateLabel);
+    void refresh();
+
+    juce::String text;
+    SegmentData prototype;
+    ImportHandler onImport;
+    std::function<void()> onCancel;
+    HitPointImport import;
+
+    juce::Label sourceCaption, sourceValue;
+    juce::Label formatCaption, formatValue;
+    juce::Label hitsCaption, hitsValue;
+    juce::Label rateCaption, rateValue;
+    juce::ComboBox rateChooser;
+    juce::Label rowsCaption, skippedCaption;
+    juce::TextEditor rowsView, skippedView;
+    juce::TextButton importButton { "Import" };
+    juce::TextButton cancelButton { "Cancel" };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HitPointImportComponent)
+};
+
+} // namespace spanmark

@@ -1,0 +1,295 @@
+#include "AlertTestSupport.h"
+#include "TestHelpers.h"
+
+#include "engine/Timecode.h"
+#include "theme/Palette.h"
+#include "ui/import/HitPointImportComponent.h"
+#include "ui/import/HitPointImportFlow.h"
+#include "ui/main/MainComponent.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+namespace spanmark
+{
+namespace
+{
+    const juce::String edl = "TITLE: REEL 4\r\n"
+                             "FCM: NON-DROP FRAME\r\n"
+                             "\r\n"
+                             "001  AX       V     C        00:00:00:00 00:01:00:00 01:00:00:00 01:01:00:00\r\n"
+                             "* LOC: 01:00:02:00 RED     Door\r\n"
+                             "* LOC: 01:00:06:12 GREEN   Kiss\r\n"
+                             "* LOC: 01:00:10:00 BLUE    Exit\r\n"
+                             "* LOC: 01:00:99:00 BLUE    Typo\r\n";
+
+    const juce::String dropFrameList = "01:00:00;00 In\n01:00:04;00 Out\n";
+
+    /** A component with handlers that record what they were given. */
+    struct Recorded
+    {
+        std::optional<std::vector<SegmentData>> imported;
+        int cancels = 0;
+
+        std::unique_ptr<HitPointImportComponent> make (const juce::String& text, const SegmentData& prototype)
+        {
+            return std::make_unique<HitPointImportComponent> (
+                "reel4.edl",
+                text,
+                prototype,
+                [this] (std::vector<SegmentData> segments)
+                { imported = std::move (segments); },
+                [this]
+                { ++cancels; });
+        }
+    };
+
+    SegmentData segmentAt (const juce::String& rate)
+    {
+        SegmentData s;
+        s.frameRateLabel = rate;
+        s.tempoBpm = 90.0;
+        s.bars = 6;
+        return s;
+    }
+
+    //==============================================================================
+    TEST (HitPointImportComponent, ShowsWhatWasFoundAtTheSelectedSegmentsRate)
+    {
+        Recorded recorded;
+        auto component = recorded.make (edl, segmentAt ("25"));
+
+        EXPECT_EQ (component->getSummaryText(), "File: reel4.edl\nFormat: CMX3600 EDL\nHit points: 3\nFrame rate: 25");
+        EXPECT_EQ (component->getRowsText(), "01:00:02:00  Door\n01:00:06:12  Kiss\n01:00:10:00  Exit");
+        EXPECT_EQ (component->getSkippedText(), "line 8: \"01:00:99:00\" is not a valid timecode at frame rate 25");
+        EXPECT_EQ (component->getOfferedFrameRates().size(), static_cast<int> (getFrameRates().size()));
+
+        // Another rate reads the list again: frame 12 of 01:00:06:12 lies at another time.
+        component->chooseFrameRate ("30");
+        EXPECT_EQ (component->getImport().frameRateLabel, "30");
+        EXPECT_EQ (component->getSummaryText().fromLastOccurrenceOf ("\n", false, false), "Frame rate: 30");
+        EXPECT_EQ (component->getImport().hits[1].seconds, 3606.4);
+
+        component->getImportButton().triggerClick();
+        test::dispatchPendingMessages();
+
+        ASSERT_TRUE (recorded.imported.has_value());
+        ASSERT_EQ (recorded.imported->size(), 2u);
+        EXPECT_EQ (recorded.imported->at (0).name, "Kiss");
+        EXPECT_EQ (recorded.imported->at (0).frameRateLabel, "30");
+        EXPECT_EQ (recorded.imported->at (1).endTimecode, "01:00:10:00");
+        EXPECT_EQ (recorded.imported->at (1).tempoBpm, 90.0);
+        EXPECT_EQ (recorded.cancels, 0);
+    }
+
+    TEST (HitPointImportComponent, TheRateIsFixedByTheFileOrLimitedToDropFrame)
+    {
+        Recorded recorded;
+
+        // Labels with ';': only drop-frame rates fit, whatever the selected segment's rate.
+        auto dropFrame = recorded.make (dropFrameList, segmentAt ("25"));
+        EXPECT_EQ (dropFrame->getImport().frameRateLabel, "29.97 DF");
+
+        juce::StringArray dropFrameRates;
+
+        for (const auto& rate : getFrameRates())
+            if (rate.dropFrame)
+                dropFrameRates.add (rate.label);
+
+        EXPECT_EQ (dropFrame->getOfferedFrameRates(), dropFrameRates);
+        dropFrame->chooseFrameRate ("25");
+        EXPECT_EQ (dropFrame->getImport().frameRateLabel, "29.97 DF");
+        dropFrame->chooseFrameRate ("59.94 DF");
+        EXPECT_EQ (dropFrame->getImport().frameRateLabel, "59.94 DF");
+
+        // A Pro Tools list says its rate: no chooser.
+        const juce::String proTools = "TIMECODE FORMAT:\t50 Frame\n\nM A R K E R S  L I S T I N G\n"
+                                      "#\tLOCATION\tTIME REFERENCE\tUNITS\tNAME\tCOMMENTS\n"
+                                      "1\t00:00:01:49\t1\tSamples\tLate\t\n";
+        auto fromFile = recorded.make (proTools, segmentAt ("24"));
+        EXPECT_TRUE (fromFile->getOfferedFrameRates().isEmpty());
+        EXPECT_TRUE (fromFile->getSummaryText().endsWith ("Frame rate: 50 (from the file)"));
+
+        fromFile->getCancelButton().triggerClick();
+        test::dispatchPendingMessages();
+        EXPECT_EQ (recorded.cancels, 1);
+        EXPECT_FALSE (recorded.imported.has_value());
+    }
+
+    TEST (HitPointImportComponent, LaysOutAndPaintsWithoutAWindow)
+    {
+        test::TestTheme theme;
+        Recorded recorded;
+        auto component = recorded.make (edl, segmentAt ("24"));
+        component->setLookAndFeel (&theme.lookAndFeel);
+        component->setSize (560, 540);
+
+        const auto bounds = component->getLocalBounds();
+
+        for (auto* child : component->getChildren())
+        {
+            if (child->isVisible())
+            {
+                EXPECT_TRUE (bounds.contains (child->getBounds())) << child->getTitle() << child->getName();
+            }
+        }
+
+        EXPECT_LT (component->getImportButton().getRight(), component->getCancelButton().getX());
+
+        const auto image = test::snapshot (*component);
+        EXPECT_EQ (image.getPixelAt (4, 4), theme::palette::background);
+        test::writePng (image, "hit_point_import");
+        component->setLookAndFeel (nullptr);
+    }
+
+    //==============================================================================
+    /** A fresh folder under the temporary directory, removed with everything in it. */
+    struct ScratchFolder
+    {
+        ScratchFolder() { folder.createDirectory(); }
+        ~ScratchFolder() { folder.deleteRecursively(); }
+
+        juce::File file (const juce::String& name, const void* data, size_t size) const
+        {
+            auto f = folder.getChildFile (name);
+            f.replaceWithData (data, size);
+            return f;
+        }
+
+        const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                      .getNonexistentChildFile ("spanmark_import_test", {}, false);
+
+        JUCE_DECLARE_NON_COPYABLE (ScratchFolder)
+    };
+
+    TEST (HitPointImportFlow, RefusesFilesItCannotUse)
+    {
+        ScratchFolder scratch;
+
+        const char binary[] = "01:00:00:00 Door\0\x01\x02";
+        const char noHits[] = "Call the editor about reel 4.\n";
+        const auto big = scratch.folder.getChildFile ("huge.txt");
+        ASSERT_TRUE (big.create());
+        std::filesystem::resize_file (big.getFullPathName().toStdString(), static_cast<std::uintmax_t> (maxMarkerFileBytes) + 1);
+
+        struct Case
+        {
+            juce::File file;
+            juce::String problem;
+        };
+
+        const Case cases[] = {
+            { scratch.folder.getChildFile ("missing.edl"), "missing.edl could not be read." },
+            { scratch.folder, scratch.folder.getFileName() + " could not be read." },
+            { scratch.file ("frames.bin", binary, sizeof (binary) - 1), "frames.bin is not a text file." },
+            { big, "huge.txt is larger than 64 MiB, too large for a marker list." },
+            { scratch.file ("notes.txt", noHits, sizeof (noHits) - 1), "" },
+        };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.file.getFileName());
+            const auto loaded = loadMarkerFile (c.file);
+            EXPECT_EQ (loaded.problem, c.problem);
+            EXPECT_EQ (loaded.text.isEmpty(), c.problem.isNotEmpty());
+        }
+
+        EXPECT_EQ (noHitPointsMessage ("notes.txt"), "No hit points were found in notes.txt.");
+
+        if (! test::hasDisplay())
+            return;
+
+        // Through the window: a warning each time, and the session stays as it was.
+        MainComponent main;
+        const auto before = main.getAppState().buildCsv();
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.file.getFileName());
+            main.importHitPointsFromFile (c.file);
+            test::dispatchPendingMessages();
+
+            const auto alerts = test::openAlertWindows();
+            ASSERT_EQ (alerts.size(), 1u);
+            EXPECT_EQ (alerts[0]->getName(), "Import Hit Points");
+            EXPECT_EQ (test::alertMessage (*alerts[0]), c.problem.isEmpty() ? "No hit points were found in notes.txt." : c.problem);
+            EXPECT_EQ (main.getHitPointImportContent(), nullptr);
+            test::dismissAlertWindows();
+        }
+
+        main.getAppState().dispatchPendingMessages();
+        EXPECT_EQ (main.getAppState().buildCsv(), before);
+    }
+
+    TEST (HitPointImportFlow, ImportReplacesTheSessionAndCancelLeavesIt)
+    {
+        if (! test::hasDisplay())
+            GTEST_SKIP() << "no display to open the import window on";
+
+        ScratchFolder scratch;
+        const auto file = scratch.file ("reel4.edl", edl.toRawUTF8(), edl.getNumBytesAsUTF8());
+
+        MainComponent main;
+        main.getAppState().updateSelectedSegment ([] (SegmentData& s)
+                                                  { s.frameRateLabel = "25"; s.mode = CalcMode::Tempo; });
+        main.getAppState().dispatchPendingMessages();
+        const auto before = main.getAppState().buildCsv();
+
+        main.importHitPointsFromFile (file);
+        auto* content = main.getHitPointImportContent();
+        ASSERT_NE (content, nullptr);
+        EXPECT_TRUE (content->getSummaryText().startsWith ("File: reel4.edl\n"));
+
+        content->getCancelButton().triggerClick();
+        test::dispatchPendingMessages();
+        main.getAppState().dispatchPendingMessages();
+        EXPECT_EQ (main.getHitPointImportContent(), nullptr);
+        EXPECT_EQ (main.getAppState().buildCsv(), before);
+
+        main.importHitPointsFromFile (file);
+        content = main.getHitPointImportContent();
+        ASSERT_NE (content, nullptr);
+        content->getImportButton().triggerClick();
+        test::dispatchPendingMessages();
+        main.getAppState().dispatchPendingMessages();
+
+        EXPECT_EQ (main.getHitPointImportContent(), nullptr);
+        const auto& segments = main.getAppState().getSegments();
+        ASSERT_EQ (segments.size(), 2u);
+        EXPECT_EQ (segments[0].name, "Kiss");
+        EXPECT_EQ (segments[0].resolvedStart, "01:00:02:00");
+        EXPECT_EQ (segments[0].resolvedEnd, "01:00:06:12");
+        EXPECT_EQ (segments[1].name, "Exit");
+        EXPECT_EQ (segments[1].resolvedEnd, "01:00:10:00");
+        EXPECT_EQ (segments[1].mode, CalcMode::Tempo);
+        EXPECT_EQ (main.getAppState().getAllResultsText().upToFirstOccurrenceOf ("\n", false, false), "--- Kiss ---");
+    }
+
+    TEST (HitPointImportFlow, PasteReadsTheClipboardLikeAFile)
+    {
+        if (! test::hasDisplay())
+            GTEST_SKIP() << "no display, so no clipboard";
+
+        MainComponent main;
+        juce::SystemClipboard::copyTextToClipboard ("00:00:01:00 One\n00:00:03:00 Two\n");
+
+        main.getCommandTable().invoke (commands::pasteHitPoints);
+        test::dispatchPendingMessages();
+        auto* content = main.getHitPointImportContent();
+        ASSERT_NE (content, nullptr);
+        EXPECT_TRUE (content->getSummaryText().startsWith ("File: the clipboard\nFormat: Plain list of timecodes\nHit points: 2\n"));
+        main.closeHitPointImport();
+        test::dispatchPendingMessages();
+
+        juce::SystemClipboard::copyTextToClipboard ("nothing here");
+        main.pasteHitPoints();
+        test::dispatchPendingMessages();
+        const auto alerts = test::openAlertWindows();
+        ASSERT_EQ (alerts.size(), 1u);
+        EXPECT_EQ (test::alertMessage (*alerts[0]), "No hit points were found in the clipboard.");
+        test::dismissAlertWindows();
+    }
+}
+} // namespace spanmark
