@@ -64,19 +64,6 @@ namespace
         }
     }
 
-    /** Switching between timecode and duration input, as the input-mode button does. */
-    void toggleDurationInput (SegmentData& s)
-    {
-        const auto rate = findFrameRate (s.frameRateLabel);
-        const auto start = timecodeToSeconds (s.resolvedStart, rate);
-        const auto end = timecodeToSeconds (s.resolvedEnd, rate);
-
-        s.durationInput = ! s.durationInput;
-        s.startTimecode = secondsToTimecode (start, rate);
-        s.endTimecode = secondsToTimecode (end, rate);
-        s.durationSeconds = juce::jmax (0.0, end - start);
-    }
-
     /** A timecode text as an editor hands it over: while typing, completed, or raw. */
     juce::String timecodeEdit (FuzzInput& input, const AppState& session)
     {

@@ -470,4 +470,16 @@ juce::String tidySegmentName (const juce::String& name)
     return tidy;
 }
 
+void toggleDurationInput (SegmentData& segment)
+{
+    const auto rate = findFrameRate (segment.frameRateLabel);
+    const auto start = timecodeToSeconds (segment.resolvedStart, rate);
+    const auto end = timecodeToSeconds (segment.resolvedEnd, rate);
+
+    segment.durationInput = ! segment.durationInput;
+    segment.startTimecode = secondsToTimecode (start, rate);
+    segment.endTimecode = secondsToTimecode (end, rate);
+    segment.durationSeconds = juce::jmax (0.0, end - start);
+}
+
 } // namespace spanmark

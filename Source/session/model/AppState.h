@@ -201,6 +201,12 @@ inline constexpr int maxSegmentNameLength = 200;
 */
 juce::String tidySegmentName (const juce::String& name);
 
+/** Switches a segment between timecode and duration input, as the input-mode button does. Either
+    way the segment keeps the span it resolved to: its typed start and end become the resolved
+    ones, and its duration their distance.
+*/
+void toggleDurationInput (SegmentData& segment);
+
 /** True when two segments hold the same input (the resolved fields follow from it). */
 bool sameInput (const SegmentData& a, const SegmentData& b);
 
