@@ -33,6 +33,10 @@ main() {
     "$root/scripts/install-deps.sh"
 
     export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-time_macros}"
+    # Paths inside the checkout count relative to it, and the build folder is left out of the
+    # hash, so another clone of it reuses the cache.
+    export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
+    export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
     build="$root/build-fuzz"
 
     CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

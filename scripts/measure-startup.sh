@@ -16,6 +16,10 @@ build="$root/build-release"
 "$root/scripts/install-deps.sh"
 
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-time_macros}"
+# Paths inside the checkout count relative to it, and the build folder is left out of the
+# hash, so another clone of it reuses the cache.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 
 # The X11 driver that starts the app and sees its window appear is built with the tests.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \

@@ -7,6 +7,10 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/install-deps.sh"
 
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-time_macros}"
+# Paths inside the checkout count relative to it, and the build folder is left out of the
+# hash, so another clone of it reuses the cache.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 
 cmake -S "$root" -B "$root/build-release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DSPANMARK_BUILD_TESTS=OFF -DSPANMARK_BUILD_BENCHMARKS=OFF

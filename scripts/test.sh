@@ -20,6 +20,10 @@ fi
 
 # JUCE stamps __DATE__/__TIME__ into one file; ccache may ignore that.
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-time_macros}"
+# Paths inside the checkout count relative to it, and the build folder is left out of the
+# hash, so another clone of it reuses the cache.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 
 cmake -S "$root" -B "$build" -G Ninja "${options[@]}"
 cmake --build "$build" --parallel
