@@ -8,15 +8,17 @@ namespace spanmark
 {
 namespace
 {
-    /** The window's tempo editor: the fifth of its text editors. */
-    juce::TextEditor* findTempoEditor (MainComponent& main)
+    /** The window's tempo editor: the text editor titled "Tempo", in one of its panels. */
+    juce::TextEditor* findTempoEditor (juce::Component& parent)
     {
-        int editors = 0;
+        for (auto* child : parent.getChildren())
+        {
+            if (auto* editor = dynamic_cast<juce::TextEditor*> (child); editor != nullptr && editor->getTitle() == "Tempo")
+                return editor;
 
-        for (auto* child : main.getChildren())
-            if (auto* editor = dynamic_cast<juce::TextEditor*> (child))
-                if (++editors == 5)
-                    return editor;
+            if (auto* editor = findTempoEditor (*child))
+                return editor;
+        }
 
         return nullptr;
     }

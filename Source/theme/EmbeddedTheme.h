@@ -16,7 +16,8 @@ namespace spanmark::theme
     Destruction puts back the default look-and-feel that was there before.
 
     The main component owns one, declared after its AppLookAndFeel and before every child
-    component, and in its constructor body, before any child is configured:
+    component (its panels configure their controls as they are built, with the font look-up
+    already installed), and in its constructor body, before any child is added:
 
     @code
     setLookAndFeel (&appLookAndFeel);

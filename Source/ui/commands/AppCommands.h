@@ -8,8 +8,8 @@
 
 namespace spanmark
 {
-/** The ID of every command of the app. The values are fixed; some are kept for commands that
-    are not built yet, which have no entry in the command table until they are.
+/** The ID of every command of the app; each has its entry in the command table. The values
+    are fixed.
 */
 namespace commands
 {
@@ -22,23 +22,23 @@ namespace commands
         restoreLastSession,
         saveSession,
         saveSessionAs,
-        importHitPoints, /**< Kept for Import Hit Points… [Ctrl+I]. */
+        importHitPoints, /**< Import Hit Points… [Ctrl+I]. */
         exportCsv,
-        exportTempoMap, /**< Kept for Export Tempo Map (MIDI)… [Ctrl+Shift+E]. */
+        exportTempoMap, /**< Export Tempo Map (MIDI)… [Ctrl+Shift+E]. */
         quit,
 
         // Edit
         undo = 0x2101,
         redo,
         copyResult,
-        pasteHitPoints, /**< Kept for Paste Hit Points [Ctrl+Shift+V]. */
+        pasteHitPoints, /**< Paste Hit Points [Ctrl+Shift+V]. */
         addHitPoint,
         removeHitPoint,
         clearAll,
         musicalMode,
 
         // Timeline
-        findTempo = 0x2201, /**< Kept for Find Tempo… [Ctrl+T]. */
+        findTempo = 0x2201, /**< Find Tempo… [Ctrl+T]. */
         previousHitPoint,
         nextHitPoint,
         zoomIn, /**< View > Zoom In. */

@@ -84,6 +84,7 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
 private:
+    // The tables' models (FindTempoTables.h).
     class CandidatesModel;
     class HitsModel;
 

@@ -4,13 +4,16 @@
 #include "theme/AppLookAndFeel.h"
 #include "theme/EmbeddedTheme.h"
 #include "ui/commands/CommandTable.h"
+#include "ui/document/SessionController.h"
 #include "ui/findtempo/FindTempoWindow.h"
 #include "ui/import/HitPointImportComponent.h"
-#include "ui/main/ModeSelectorComponent.h"
-#include "ui/main/ResultBoxComponent.h"
+#include "ui/main/CommandPanel.h"
+#include "ui/main/HeaderPanel.h"
+#include "ui/main/MusicalPanel.h"
+#include "ui/main/ResultPanel.h"
+#include "ui/main/SegmentEditing.h"
 #include "ui/main/SegmentListComponent.h"
-#include "ui/document/SessionController.h"
-#include "ui/main/StepperTextEditor.h"
+#include "ui/main/TimingPanel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -18,13 +21,16 @@
 
 namespace spanmark
 {
-/** The whole content of the main window: the session, the theme and every control.
+/** The whole content of the main window: the session, the theme, the commands and the panels
+    that hold the controls.
 
-    A header band (logo, title, the selected segment's time difference) runs across the top, the
-    segment list down the left, and to its right the input-mode row, the timing row, the mode
-    selector, the musical row, the scrolling result and the command buttons. Every control acts
-    on the session's selected segment; edits go to the session, and the session's change
-    message brings the controls, the result and the list up to date.
+    A header band (HeaderPanel: logo, title, the selected segment's time difference) runs across
+    the top, the segment list (SegmentListComponent) down the left, and to its right the input
+    mode and timing rows (TimingPanel), the mode selector and the musical row (MusicalPanel), the
+    scrolling result (ResultPanel) and the command buttons (CommandPanel). This component paints
+    the backdrop behind them and lays them out (MainLayout); each panel owns its controls and
+    what they do. Every control acts on the session's selected segment; edits go to the session,
+    and the session's change message brings the panels up to date.
 */
 class MainComponent final : public juce::Component
     , public juce::ChangeListener
@@ -44,7 +50,9 @@ public:
     /** Paints the backdrop: background gradients, glow, the section cards, divider and accent strip. */
     void paint (juce::Graphics& g) override;
 
-    /** Places every child for the current size, then sizes the result inside its viewport. */
+    /** Places every panel, and the controls in it, for the current size; the result is fitted to
+        its viewport.
+    */
     void resized() override;
 
     /** Shows the session's title on the window the component is in. */
@@ -52,12 +60,6 @@ public:
 
     /** Refreshes the controls when the session announces a change; other sources are ignored. */
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
-
-    /** Gives the result box the viewport's width (less the scroll bar when the result needs one)
-        and its preferred height, and shows the vertical scroll bar only when the result is more
-        than 2 pixels taller than the viewport.
-    */
-    void updateResultViewport();
 
     /** The session this window edits. Everything that changes it should go through its
         operations, whose change message refreshes the window.
@@ -92,7 +94,9 @@ public:
 
     /** Called after every zoom change, for the window to fit itself to the screen again. */
     std::function<void()> onZoomChanged;
-    //================================================================    /** Import Hit Points: the native open dialog (any file), then importHitPointsFromFile. */
+
+    //==============================================================================
+    /** Import Hit Points: the native open dialog (any file), then importHitPointsFromFile. */
     void importHitPoints();
 
     /** Paste Hit Points: the clipboard's text read as a marker list, as a file is. */
@@ -121,11 +125,11 @@ public:
     void showFindTempo();
 
     /** The Find Tempo window, or null until it is first opened. */
-    FindTempoWindow* getFindTempoWindow() noexcept { return findTempoWindow.get(); }
+    FindTempoWindow* getFindTempoWindow() const noexcept { return findTempoWindow.get(); }
 
     /** Exports the timeline as a tempo map (a MIDI file): asks for the file with the native save
         dialog, starting at "spanmark_tempo_map.mid" in the documents folder, and returns at
-        once. Says so instead when no segment counts in the timeline. 
+        once. Says so instead when no segment counts in the timeline.
     */
     void exportTempoMap();
 
@@ -135,53 +139,25 @@ private:
 
     // The pixels the children paint opaquely whatever lies beneath: the backdrop leaves them out.
     juce::RectangleList<int> getAreaCoveredByChildren();
-    void styleInputEditor (juce::TextEditor& editor, const juce::String& allowedCharacters);
-    void styleStepButton (juce::ArrowButton& button);
 
-    // Keyboard order and the names screen readers give the controls (MainComponentAccessibility.cpp).
-    void setUpKeyboardAndAccessibility();
+    // The keyboard order from panel to panel.
+    void setUpKeyboardOrder();
 
-    // The command table, and the buttons that run its commands (MainComponentCommands.cpp).
+    // The command table and what its commands do (MainComponentCommands.cpp).
     void installCommands();
     void updateWindowTitle();
     void showAbout();
-    void openManual();
     void selectNeighbour (int delta);
-
-    // Control behaviour (MainComponentHandlers.cpp).
-    void installCallbacks();
-    void bindTimecodeEditor (StepperTextEditor& editor, juce::String SegmentData::*field);
-    void bindDecimalEditor (StepperTextEditor& editor, double SegmentData::*field, double maximum);
-    void bindIntegerEditor (StepperTextEditor& editor, int SegmentData::*field, int minimum, int maximum);
-    void commitTimecodeEditor (StepperTextEditor& editor, juce::String SegmentData::*field);
-    void commitDecimalEditor (StepperTextEditor& editor, double SegmentData::*field, double maximum);
-    void commitIntegerEditor (StepperTextEditor& editor, int SegmentData::*field, int minimum, int maximum);
-    int undoGroupOf (const juce::TextEditor& editor) const;
-    void stepTempo (double delta, int undoGroup = 0);
-    void stepBars (int delta, int undoGroup = 0);
     void undoOrRedo (bool redo);
-    void toggleDurationInput();
     void toggleMusicalMode();
-    void storeMode (CalcMode mode);
+
+    // Export CSV's save dialog (MainComponentImportExport.cpp, with the import and the tempo map).
     void exportCsv();
+
+    // Copies the session's selected segment into the panels.
     void refreshFromState();
-    void updateEnabledStates (const SegmentData& segment);
-    bool showsSelectedSegment() const;
-    bool editorsShowASegment() const;
-    const SegmentData& shownSegment() const;
-    void updateShownSegment (const std::function<void (SegmentData&)>& edit, int undoGroup = 0);
-    void catchUpWithSelection();
 
     //==============================================================================
-    bool updatingFromState = false;
-
-    // Set by undo and redo: the next refresh also rewrites the editor that has the focus.
-    bool refreshFocusedEditor = false;
-
-    // The selection and list length the controls were last filled from.
-    int shownSegmentIndex = 0;
-    size_t shownSegmentCount = 0;
-
     AppState appState;
     theme::AppLookAndFeel appLookAndFeel;
 
@@ -195,49 +171,16 @@ private:
     juce::Typeface::Ptr jetBrainsMonoTypeface;
     juce::Image logoImage;
 
-    juce::ImageComponent logoComponent;
-    juce::Label appTitleLabel;
-    juce::Label appSubtitleLabel;
-    juce::Label timeDifferenceCaption;
-    juce::Label timeDifferenceLabel;
+    // What the panels share to show the selected segment and to edit it.
+    SegmentEditing segmentEditing { appState };
 
+    HeaderPanel headerPanel;
     SegmentListComponent segmentList { appState };
-    ModeSelectorComponent modeSelector { [this] (CalcMode mode)
-                                         { storeMode (mode); } };
-    juce::Viewport resultViewport;
-    ResultBoxComponent resultBox;
-
-    juce::Label inputModeLabel;
-    juce::TextButton inputModeButton { "Switch to Duration" };
-
-    juce::Label startLabel;
-    juce::Label endLabel;
-    juce::Label durationLabel;
-    juce::Label fpsLabel;
-    StepperTextEditor startEditor;
-    StepperTextEditor endEditor;
-    StepperTextEditor durationEditor;
-    juce::ComboBox fpsCombo;
-
-    juce::Label timeSignatureLabel;
-    juce::Label tempoLabel;
-    juce::Label barsLabel;
-    StepperTextEditor numeratorEditor;
-    juce::ComboBox denominatorCombo;
-    StepperTextEditor tempoEditor;
-    StepperTextEditor barsEditor;
-
-    // Direction 0.75 points up, 0.25 down.
-    juce::ArrowButton tempoUpButton { "Tempo Up", 0.75f, theme::palette::textSecondary.brighter (0.18f) };
-    juce::ArrowButton tempoDownButton { "Tempo Down", 0.25f, theme::palette::textSecondary.brighter (0.18f) };
-    juce::ArrowButton barsUpButton { "Bars Up", 0.75f, theme::palette::textSecondary.brighter (0.18f) };
-    juce::ArrowButton barsDownButton { "Bars Down", 0.25f, theme::palette::textSecondary.brighter (0.18f) };
-
-    juce::TextButton clearAllButton { "Clear All" };
-    juce::TextButton copyResultButton { "Copy Result" };
-    juce::TextButton exportCsvButton { "Export CSV" };
-    juce::TextButton helpButton { "Help" };
-    juce::TextButton musicalModeButton { "Switch to Musical Mode" };
+    TimingPanel timingPanel { segmentEditing };
+    MusicalPanel musicalPanel { segmentEditing };
+    ResultPanel resultPanel;
+    CommandPanel commandPanel { [this] (juce::CommandID command)
+                                { commandTable.invoke (command); } };
 
     std::unique_ptr<juce::FileChooser> csvChooser;
     std::unique_ptr<juce::FileChooser> importChooser;

@@ -2,6 +2,7 @@
 
 #include "theme/JuceCompat.h"
 #include "ui/app/Zoom.h"
+#include "ui/document/UserManual.h"
 
 #include <utility>
 
@@ -23,6 +24,34 @@ namespace
         timelineGroup = 0,
         helpGroup = 0
     };
+
+    /** The user manual beside the running executable, or an empty juce::File. */
+    juce::File findUserManual()
+    {
+        return findUserManualIn (juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory());
+    }
+
+    void showHelpMessage (const juce::String& message)
+    {
+        // No associated component: the box follows JUCE's default look-and-feel, not the window's.
+        juce::AlertWindow::showAsync (theme::compat::makeOptionsOk (juce::MessageBoxIconType::WarningIcon, "Help", message),
+                                      nullptr);
+    }
+
+    /** Opens the user manual in the default browser, or says why it could not. */
+    void openUserManual()
+    {
+        const auto manual = findUserManual();
+
+        if (manual == juce::File() || ! manual.existsAsFile())
+        {
+            showHelpMessage ("The user manual could not be found.");
+            return;
+        }
+
+        if (! juce::Process::openDocument (manual.getFullPathName(), {}))
+            showHelpMessage ("The user manual could not be opened in the default browser.");
+    }
 } // namespace
 
 //==============================================================================
@@ -140,20 +169,16 @@ void MainComponent::installCommands()
             .enabledWhen ([hasNeighbour]
                           { return hasNeighbour (1); }),
 
-        AppCommand (commands::showManual, "Spanmark Manual", "Opens the user manual in the web browser", AppMenu::help, helpGroup, [this]
-                    { openManual(); })
+        AppCommand (commands::showManual, "Spanmark Manual", "Opens the user manual in the web browser", AppMenu::help, helpGroup, []
+                    { openUserManual(); })
             .withKey (KeyPress (KeyPress::F1Key)),
         AppCommand (commands::showAbout, "About Spanmark", "Shows the version and the licences", AppMenu::help, helpGroup, [this]
                     { showAbout(); }),
     });
 
-    // The window's buttons run the same commands.
+    // The list's buttons run the same commands (the command panel's run theirs through
+    // commandTable.invoke too).
     const std::pair<juce::Button*, juce::CommandID> buttonCommands[] = {
-        { &clearAllButton, commands::clearAll },
-        { &copyResultButton, commands::copyResult },
-        { &exportCsvButton, commands::exportCsv },
-        { &helpButton, commands::showManual },
-        { &musicalModeButton, commands::musicalMode },
         { &segmentList.getAddButton(), commands::addHitPoint },
         { &segmentList.getRemoveButton(), commands::removeHitPoint },
     };
@@ -231,6 +256,24 @@ void MainComponent::updateWindowTitle()
 void MainComponent::selectNeighbour (int delta)
 {
     appState.setSelectedIndex (appState.getSelectedIndex() + delta);
+}
+
+void MainComponent::undoOrRedo (bool redo)
+{
+    // A field being typed into takes back its own typing first.
+    if (auto* editor = dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent()))
+        if (isParentOf (editor) && (redo ? editor->redo() : editor->undo()))
+            return;
+
+    // The field that has the focus shows what the step brings back too.
+    if (redo ? appState.redo() : appState.undo())
+        segmentEditing.rewriteFocusedEditorOnNextRefresh();
+}
+
+void MainComponent::toggleMusicalMode()
+{
+    appState.updateSelectedSegment ([] (SegmentData& segment)
+                                    { segment.musicalMode = ! segment.musicalMode; });
 }
 
 void MainComponent::showAbout()

@@ -27,6 +27,7 @@ MainLayout computeMainLayout (juce::Rectangle<int> bounds)
     MainLayout layout;
 
     auto header = bounds.removeFromTop (MainLayout::headerHeight);
+    layout.headerPanel = header;
     auto inner = header.reduced (28, 20);
 
     layout.logo = inner.removeFromLeft (236).withTrimmedTop (2).withTrimmedBottom (8).withTrimmedRight (8);
@@ -43,6 +44,7 @@ MainLayout computeMainLayout (juce::Rectangle<int> bounds)
 
     auto body = bounds.reduced (14, 4);
     layout.segmentList = body.removeFromLeft (MainLayout::segmentListWidth);
+    const auto rightOfList = body;
 
     auto content = body.reduced (18, 16);
     layout.content = content;
@@ -101,6 +103,11 @@ MainLayout computeMainLayout (juce::Rectangle<int> bounds)
     layout.musicalMode = buttonRow.removeFromRight (144);
 
     layout.resultViewport = content.reduced (0, 12);
+
+    layout.timingPanel = rightOfList.withBottom (layout.timingSlab.getBottom());
+    layout.musicalPanel = rightOfList.withTop (layout.timingSlab.getBottom()).withBottom (layout.musicalSlab.getBottom());
+    layout.resultPanel = rightOfList.withTop (layout.musicalSlab.getBottom()).withBottom (layout.buttonSlab.getY());
+    layout.commandPanel = rightOfList.withTop (layout.buttonSlab.getY());
     return layout;
 }
 

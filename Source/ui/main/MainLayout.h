@@ -7,11 +7,18 @@
 namespace spanmark
 {
 
-/** Where every child of the main component sits, and the slabs the backdrop draws its cards on,
-    for one size.
+/** Where every panel of the main component and every control in them sits (in the main
+    component's coordinates), and the slabs the backdrop draws its cards on, for one size.
 */
 struct MainLayout
 {
+    /** The panels: the header band across the top, and the rows of the column right of the
+        segment list (input mode and timing; mode selector and musical row; result; command
+        buttons). Each row is the column's full width, so a focus ring drawn 3 pixels around a
+        control stays inside its panel.
+    */
+    juce::Rectangle<int> headerPanel, timingPanel, musicalPanel, resultPanel, commandPanel;
+
     juce::Rectangle<int> logo, title, subtitle, timeDifferenceCaption, timeDifferenceValue;
     juce::Rectangle<int> segmentList;
 

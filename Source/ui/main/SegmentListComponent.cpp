@@ -351,12 +351,10 @@ SegmentListComponent::SegmentListComponent (AppState& state)
 
     nameEditor.setTitle ("Hit point name");
     nameEditor.setDescription ("Return keeps the name, Escape cancels");
-    nameEditor.setColour (juce::TextEditor::backgroundColourId, palette::fieldBackground);
-    nameEditor.setColour (juce::TextEditor::outlineColourId, palette::outline);
-    nameEditor.setColour (juce::TextEditor::focusedOutlineColourId, palette::accent);
-    nameEditor.setColour (juce::TextEditor::textColourId, palette::textPrimary);
-    nameEditor.setColour (juce::TextEditor::highlightColourId, palette::accentDeep.withAlpha ((juce::uint8) 107));
-    nameEditor.setColour (juce::TextEditor::highlightedTextColourId, palette::textPrimary);
+
+    // The field look of the window's editors, but any characters, and a name reads from the left.
+    theme::styleFieldEditor (nameEditor, {}, 0);
+    nameEditor.setJustification (juce::Justification::topLeft);
     nameEditor.setFont (theme::sansFont (15.0f, juce::Font::plain));
     nameEditor.setIndents (6, 3);
     nameEditor.onReturnKey = [this]

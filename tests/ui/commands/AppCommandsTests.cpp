@@ -3,11 +3,11 @@
 #include "TestHelpers.h"
 #include "UiTestSupport.h"
 #include "session/io/SessionFile.h"
+#include "ui/app/WindowFitting.h"
 #include "ui/commands/AppCommands.h"
 #include "ui/commands/CommandTable.h"
-#include "ui/main/MainComponent.h"
 #include "ui/document/SessionController.h"
-#include "ui/app/WindowFitting.h"
+#include "ui/main/MainComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -686,7 +686,7 @@ namespace
             // stays inside the content.
             MainComponentControls controls (*main);
             EXPECT_GT (controls.resultViewport.getHeight(), 100);
-            EXPECT_EQ (controls.clearAllButton.getBottom(), main->getHeight() - 4 - 16 - 10);
+            EXPECT_EQ (controls.boundsInMain (controls.clearAllButton).getBottom(), main->getHeight() - 4 - 16 - 10);
             EXPECT_EQ (controls.tempoEditor.getHeight(), 44);
 
             const auto image = window.createComponentSnapshot (window.getLocalBounds());

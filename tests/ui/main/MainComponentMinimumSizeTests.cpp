@@ -1,8 +1,9 @@
+#include "MainComponentControls.h"
 #include "TestHelpers.h"
 #include "theme/JuceCompat.h"
-#include "ui/main/MainComponent.h"
 #include "ui/app/WindowContentViewport.h"
 #include "ui/app/WindowFitting.h"
+#include "ui/main/MainComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -132,8 +133,8 @@ namespace
             collectProblems (main, juce::String (width) + "x" + juce::String (height), problems);
         }
 
-        for (auto* child : main.getChildren())
-            if (auto* viewport = dynamic_cast<juce::Viewport*> (child))
+        for (auto* control : test::controlsOf (main))
+            if (auto* viewport = dynamic_cast<juce::Viewport*> (control))
                 if (viewport->getHeight() < resultViewportNeeds)
                     problems.add ("the result shows " + juce::String (viewport->getHeight()) + " of the "
                                   + juce::String (resultViewportNeeds) + " pixels it needs");

@@ -9,9 +9,10 @@ namespace spanmark
 {
 namespace
 {
-    /** The main component's children in the order they are added, which is also their z-order
-        (the arrow buttons must lie above the editors they sit on). The tooltip window is left
-        out: it keeps itself on top of its siblings.
+    /** The main component's controls in the order they are added (test::controlsOf: panel by
+        panel, the segment list as one control), which is also their z-order (the arrow buttons
+        must lie above the editors they sit on). The tooltip window is left out: it keeps itself
+        on top of its siblings.
     */
     enum Child
     {
@@ -20,17 +21,20 @@ namespace
         subtitle,
         timeDifferenceCaption,
         timeDifference,
+        segmentList,
         inputModeLabel,
         startLabel,
         endLabel,
         durationLabel,
         fpsLabel,
-        timeSignatureLabel,
-        tempoLabel,
-        barsLabel,
         startEditor,
         endEditor,
         durationEditor,
+        fpsCombo,
+        inputModeButton,
+        timeSignatureLabel,
+        tempoLabel,
+        barsLabel,
         numeratorEditor,
         tempoEditor,
         barsEditor,
@@ -38,10 +42,7 @@ namespace
         tempoDown,
         barsUp,
         barsDown,
-        fpsCombo,
         denominatorCombo,
-        inputModeButton,
-        segmentList,
         modeSelector,
         resultViewport,
         clearAllButton,
@@ -54,13 +55,13 @@ namespace
 
     juce::Array<juce::Component*> childrenOf (const MainComponent& main)
     {
-        juce::Array<juce::Component*> children;
+        return test::controlsOf (main);
+    }
 
-        for (auto* child : main.getChildren())
-            if (dynamic_cast<juce::TooltipWindow*> (child) == nullptr)
-                children.add (child);
-
-        return children;
+    /** A child's bounds in the main component's coordinates. */
+    juce::Rectangle<int> boundsOf (const MainComponent& main, Child which)
+    {
+        return test::boundsInMain (main, *childrenOf (main)[(int) which]);
     }
 
     template <typename ComponentType>
@@ -190,6 +191,57 @@ namespace
         { musicalModeButton, { 1104, 786, 144, 44 }, { 924, 606, 144, 44 } },
     };
 
+    TEST (MainComponentPanels, PaintNothingAndLeaveTheClicksBetweenTheirControlsToTheWindow)
+    {
+        MainComponent main;
+        test::MainComponentControls controls (main);
+        int panels = 0;
+
+        for (auto* child : main.getChildren())
+        {
+            auto* panel = dynamic_cast<MainPanel*> (child);
+
+            if (panel == nullptr)
+                continue;
+
+            ++panels;
+            SCOPED_TRACE (panel->getBounds().toString());
+            EXPECT_FALSE (panel->isOpaque());
+
+            bool clicksOnPanel = true, clicksOnControls = false;
+            panel->getInterceptsMouseClicks (clicksOnPanel, clicksOnControls);
+            EXPECT_FALSE (clicksOnPanel);
+            EXPECT_TRUE (clicksOnControls);
+
+            juce::Image image (juce::Image::ARGB, panel->getWidth(), panel->getHeight(), true);
+            {
+                juce::Graphics g (image);
+                panel->paint (g);
+            }
+
+            for (int y = 0; y < image.getHeight(); y += 3)
+                for (int x = 0; x < image.getWidth(); x += 3)
+                    ASSERT_EQ (image.getPixelAt (x, y).getAlpha(), 0) << x << ", " << y;
+
+            // Nothing of a control is cut off by its panel.
+            for (auto* control : panel->getChildren())
+                EXPECT_TRUE (panel->getLocalBounds().contains (control->getBounds())) << control->getBounds().toString();
+        }
+
+        EXPECT_EQ (panels, 5);
+
+        // The result's focus ring, 3 pixels outside the viewport, is not cut off either.
+        const auto& viewport = controls.resultViewport;
+        EXPECT_TRUE (viewport.getParentComponent()->getLocalBounds().contains (viewport.getBounds().expanded (3)));
+
+        // Beside the input-mode switch and below the header's text, a click is the window's (a
+        // component that is not visible takes no clicks at all).
+        main.setVisible (true);
+        EXPECT_EQ (main.getComponentAt (1000, 140), &main);
+        EXPECT_EQ (main.getComponentAt (700, 96), &main);
+        EXPECT_EQ (main.getComponentAt (test::boundsInMain (main, controls.inputModeButton).getCentre()), &controls.inputModeButton);
+    }
+
     TEST (MainComponentLayout, PlacesEveryChildAtTheDefaultSize)
     {
         MainComponent main;
@@ -198,7 +250,7 @@ namespace
         ASSERT_EQ (std::size (boundsCases), (size_t) numChildren);
 
         for (const auto& c : boundsCases)
-            EXPECT_EQ (childrenOf (main)[(int) c.which]->getBounds(), c.at1280x860) << "child " << (int) c.which;
+            EXPECT_EQ (boundsOf (main, c.which), c.at1280x860) << "child " << (int) c.which;
     }
 
     TEST (MainComponentLayout, PlacesEveryChildAtTheSmallestWindowSize)
@@ -207,7 +259,7 @@ namespace
         main.setSize (1100, 680);
 
         for (const auto& c : boundsCases)
-            EXPECT_EQ (childrenOf (main)[(int) c.which]->getBounds(), c.at1100x680) << "child " << (int) c.which;
+            EXPECT_EQ (boundsOf (main, c.which), c.at1100x680) << "child " << (int) c.which;
     }
 
     TEST (MainComponentLayout, ShortWindowsShrinkTheResultFirstThenTheRowsFromTheBottom)
@@ -217,13 +269,13 @@ namespace
         // 558 pixels of fixed rows leave the result viewport nothing.
         main.setSize (1280, 558);
         EXPECT_EQ (child<juce::Viewport> (main, resultViewport).getHeight(), 0);
-        EXPECT_EQ (child<juce::Button> (main, clearAllButton).getBounds(), juce::Rectangle<int> (282, 484, 118, 44));
+        EXPECT_EQ (boundsOf (main, clearAllButton), juce::Rectangle<int> (282, 484, 118, 44));
 
         // Then the button row goes, and the musical row loses height.
         main.setSize (1280, 400);
         EXPECT_EQ (child<juce::Button> (main, clearAllButton).getHeight(), 0);
-        EXPECT_EQ (child<juce::Component> (main, modeSelector).getBounds(), juce::Rectangle<int> (294, 278, 942, 60));
-        EXPECT_EQ (child<juce::Label> (main, timeSignatureLabel).getBounds(), juce::Rectangle<int> (298, 370, 278, 0));
+        EXPECT_EQ (boundsOf (main, modeSelector), juce::Rectangle<int> (294, 278, 942, 60));
+        EXPECT_EQ (boundsOf (main, timeSignatureLabel), juce::Rectangle<int> (298, 370, 278, 0));
 
         main.setSize (0, 0);
         for (auto* c : childrenOf (main))
@@ -548,16 +600,16 @@ namespace
             area += (juce::int64) r.getWidth() * r.getHeight();
 
         // What shows the new tempo is repainted...
-        EXPECT_TRUE (dirty.containsRectangle (controls.tempoEditor.getBounds()));
-        const auto& viewport = controls.resultViewport;
-        EXPECT_TRUE (dirty.containsRectangle ({ viewport.getX(), viewport.getY(), viewport.getViewWidth(), viewport.getViewHeight() }));
-        EXPECT_TRUE (dirty.intersectsRectangle (controls.segmentList.getBounds()));
+        EXPECT_TRUE (dirty.containsRectangle (controls.boundsInMain (controls.tempoEditor)));
+        const auto viewport = controls.boundsInMain (controls.resultViewport);
+        EXPECT_TRUE (dirty.containsRectangle ({ viewport.getX(), viewport.getY(), controls.resultViewport.getViewWidth(), controls.resultViewport.getViewHeight() }));
+        EXPECT_TRUE (dirty.intersectsRectangle (controls.boundsInMain (controls.segmentList)));
 
         // ...and the rest of the window is left alone.
         EXPECT_LT (area, (juce::int64) main.getWidth() * main.getHeight() / 2);
         EXPECT_FALSE (dirty.intersectsRectangle ({ 0, 0, main.getWidth(), 100 }));
-        EXPECT_FALSE (dirty.intersectsRectangle (controls.startEditor.getBounds()));
-        EXPECT_FALSE (dirty.intersectsRectangle (controls.clearAllButton.getBounds()));
+        EXPECT_FALSE (dirty.intersectsRectangle (controls.boundsInMain (controls.startEditor)));
+        EXPECT_FALSE (dirty.intersectsRectangle (controls.boundsInMain (controls.clearAllButton)));
 
         main.setCachedComponentImage (nullptr);
     }

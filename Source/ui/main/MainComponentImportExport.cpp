@@ -1,0 +1,181 @@
+#include "ui/main/MainComponent.h"
+
+#include "session/io/TextDecoding.h"
+#include "theme/Theme.h"
+#include "ui/export/CsvExportFlow.h"
+#include "ui/export/TempoMapExportFlow.h"
+#include "ui/import/HitPointImportFlow.h"
+
+#include <utility>
+
+namespace spanmark
+{
+namespace palette = theme::palette;
+
+//==============================================================================
+void MainComponent::exportCsv()
+{
+    const auto startFile = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
+                               .getChildFile ("spanmark_export.csv");
+
+    // Replacing a chooser whose dialog is still open closes that dialog; its callback never runs.
+    csvChooser = std::make_unique<juce::FileChooser> ("Export CSV", startFile, "*.csv", true);
+
+    const auto chooserFlags = juce::FileBrowserComponent::saveMode
+                              | juce::FileBrowserComponent::canSelectFiles
+                              | juce::FileBrowserComponent::warnAboutOverwriting;
+
+    csvChooser->launchAsync (chooserFlags,
+                             [safeThis = juce::Component::SafePointer<MainComponent> (this)] (const juce::FileChooser& chooser)
+                             {
+                                 if (safeThis == nullptr)
+                                     return;
+
+                                 // The result is taken before the chooser is released.
+                                 const auto chosen = chooser.getResult();
+                                 safeThis->csvChooser.reset();
+
+                                 finishCsvExport (chosen, safeThis->appState, showCsvExportFailure);
+                             });
+}
+
+//==============================================================================
+void MainComponent::importHitPoints()
+{
+    // Replacing a chooser whose dialog is still open closes that dialog; its callback never runs.
+    importChooser = std::make_unique<juce::FileChooser> ("Import Hit Points",
+                                                         juce::File::getSpecialLocation (juce::File::userDocumentsDirectory),
+                                                         "*",
+                                                         true);
+
+    const auto chooserFlags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
+
+    importChooser->launchAsync (chooserFlags,
+                                [safeThis = juce::Component::SafePointer<MainComponent> (this)] (const juce::FileChooser& chooser)
+                                {
+                                    if (safeThis == nullptr)
+                                        return;
+
+                                    const auto chosen = chooser.getResult();
+                                    safeThis->importChooser.reset();
+
+                                    if (chosen != juce::File())
+                                        safeThis->importHitPointsFromFile (chosen);
+                                });
+}
+
+void MainComponent::importHitPointsFromFile (const juce::File& file)
+{
+    const auto loaded = loadMarkerFile (file);
+
+    if (loaded.problem.isNotEmpty())
+    {
+        showHitPointImportRefusal (loaded.problem);
+        return;
+    }
+
+    showHitPointImport (file.getFileName(), loaded.text);
+}
+
+void MainComponent::pasteHitPoints()
+{
+    showHitPointImport ("the clipboard", makeWellFormed (juce::SystemClipboard::getTextFromClipboard()));
+}
+
+bool MainComponent::showHitPointImport (const juce::String& sourceName, const juce::String& text)
+{
+    closeHitPointImport();
+
+    if (readHitPoints (text, appState.getSelectedSegment().frameRateLabel).hits.empty())
+    {
+        showHitPointImportRefusal (noHitPointsMessage (sourceName));
+        return false;
+    }
+
+    const juce::Component::SafePointer<MainComponent> safeThis (this);
+
+    auto content = std::make_unique<HitPointImportComponent> (
+        sourceName,
+        text,
+        appState.getSelectedSegment(),
+        [safeThis] (std::vector<SegmentData> segments)
+        {
+            if (safeThis == nullptr)
+                return;
+
+            safeThis->appState.setSegments (std::move (segments));
+            safeThis->closeHitPointImport();
+        },
+        [safeThis]
+        {
+            if (safeThis != nullptr)
+                safeThis->closeHitPointImport();
+        });
+
+    juce::DialogWindow::LaunchOptions options;
+    options.content.setOwned (content.release());
+    options.dialogTitle = "Import Hit Points";
+    options.dialogBackgroundColour = palette::background;
+    options.componentToCentreAround = this;
+    options.escapeKeyTriggersCloseButton = true;
+    options.useNativeTitleBar = true;
+    options.resizable = false;
+
+    importWindow = options.launchAsync();
+
+    if (auto* window = importWindow.getComponent())
+        window->setLookAndFeel (&appLookAndFeel);
+
+    return true;
+}
+
+HitPointImportComponent* MainComponent::getHitPointImportContent() const
+{
+    if (auto* window = importWindow.getComponent())
+        return dynamic_cast<HitPointImportComponent*> (window->getContentComponent());
+
+    return nullptr;
+}
+
+void MainComponent::closeHitPointImport()
+{
+    // The window deletes itself once out of its modal state (later, on the message thread), so
+    // this is safe from inside one of its own buttons.
+    if (auto* window = importWindow.getComponent())
+        window->exitModalState (0);
+
+    importWindow = nullptr;
+}
+
+void MainComponent::exportTempoMap()
+{
+    if (! hasTempoMapToExport (appState))
+    {
+        showTempoMapExportResult ({ TempoMapExportOutcome::nothingToExport, {} });
+        return;
+    }
+
+    const auto startFile = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
+                               .getChildFile ("spanmark_tempo_map.mid");
+
+    // Replacing a chooser whose dialog is still open closes that dialog; its callback never runs.
+    tempoMapChooser = std::make_unique<juce::FileChooser> ("Export Tempo Map", startFile, "*.mid;*.midi", true);
+
+    const auto chooserFlags = juce::FileBrowserComponent::saveMode
+                              | juce::FileBrowserComponent::canSelectFiles
+                              | juce::FileBrowserComponent::warnAboutOverwriting;
+
+    tempoMapChooser->launchAsync (chooserFlags,
+                                  [safeThis = juce::Component::SafePointer<MainComponent> (this)] (const juce::FileChooser& chooser)
+                                  {
+                                      if (safeThis == nullptr)
+                                          return;
+
+                                      // The result is taken before the chooser is released.
+                                      const auto chosen = chooser.getResult();
+                                      safeThis->tempoMapChooser.reset();
+
+                                      showTempoMapExportResult (finishTempoMapExport (chosen, safeThis->appState));
+                                  });
+}
+} // namespace spanmark
