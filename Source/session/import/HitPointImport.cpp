@@ -1,6 +1,7 @@
 #include "session/import/HitPointImport.h"
 
 #include "engine/Timecode.h"
+#include "session/export/CsvSchema.h"
 #include "session/import/AvidMarkersReader.h"
 #include "session/import/EdlReader.h"
 #include "session/import/MarkerCollection.h"
@@ -59,7 +60,7 @@ namespace
     */
     MarkerFormat sniffFormat (const std::vector<Line>& lines)
     {
-        if (! lines.empty() && lines.front().text == spanmarkCsvHeader)
+        if (! lines.empty() && lines.front().text == csvHeader)
             return MarkerFormat::SpanmarkCsv;
 
         View firstLine;

@@ -1,5 +1,6 @@
 #include "session/import/SpanmarkCsvReader.h"
 
+#include "session/export/CsvSchema.h"
 #include "session/model/InputParsing.h"
 
 #include <string>
@@ -9,8 +10,6 @@ namespace spanmark::markers
 
 namespace
 {
-    constexpr size_t csvFieldCount = 14;
-
     struct CsvRecord
     {
         int line = 0;
@@ -128,66 +127,75 @@ namespace
     /** Rebuilds one segment from its record; an empty result means it was skipped with a reason. */
     juce::String readCsvSegment (const CsvRecord& record, SegmentData& segment, ImportedHit& hit)
     {
-        const auto& f = record.fields;
+        if (record.fields.size() != csvColumnCount)
+            return "expected " + juce::String (static_cast<int> (csvColumnCount)) + " fields, found " + juce::String (static_cast<int> (record.fields.size()));
 
-        if (f.size() != csvFieldCount)
-            return "expected " + juce::String (static_cast<int> (csvFieldCount)) + " fields, found " + juce::String (static_cast<int> (f.size()));
+        const auto field = [&record] (CsvColumn column) -> const juce::String&
+        { return record.fields[static_cast<size_t> (column)]; };
 
-        if (f[1] != "TRUE" && f[1] != "FALSE")
-            return "timeline_included " + quoted (f[1].toRawUTF8()) + " is not TRUE or FALSE";
+        const auto& included = field (CsvColumn::timelineIncluded);
+        const auto& mode = field (CsvColumn::mode);
+        const auto& fps = field (CsvColumn::fps);
+        const auto& timeSignature = field (CsvColumn::timeSignature);
+        const auto& bars = field (CsvColumn::bars);
+        const auto& resultType = field (CsvColumn::resultType);
 
-        if (f[2] != "Timecode" && f[2] != "Duration")
-            return "mode " + quoted (f[2].toRawUTF8()) + " is not Timecode or Duration";
+        if (included != "TRUE" && included != "FALSE")
+            return "timeline_included " + quoted (included.toRawUTF8()) + " is not TRUE or FALSE";
 
-        if (! hasFrameRate (f[6]))
-            return "frame rate " + quoted (f[6].toRawUTF8()) + " is not known";
+        if (mode != "Timecode" && mode != "Duration")
+            return "mode " + quoted (mode.toRawUTF8()) + " is not Timecode or Duration";
 
-        const auto rate = findFrameRate (f[6]);
+        if (! hasFrameRate (fps))
+            return "frame rate " + quoted (fps.toRawUTF8()) + " is not known";
+
+        const auto rate = findFrameRate (fps);
         juce::String reason;
         ImportedHit end;
 
-        if (! readLabel (f[3].toRawUTF8(), rate, hit, reason) || ! readLabel (f[4].toRawUTF8(), rate, end, reason))
+        if (! readLabel (field (CsvColumn::startTimecode).toRawUTF8(), rate, hit, reason)
+            || ! readLabel (field (CsvColumn::endTimecode).toRawUTF8(), rate, end, reason))
             return reason;
 
-        const auto slash = f[7].indexOfChar ('/');
-        const auto numerator = f[7].substring (0, slash);
-        const auto denominator = f[7].substring (slash + 1);
+        const auto slash = timeSignature.indexOfChar ('/');
+        const auto numerator = timeSignature.substring (0, slash);
+        const auto denominator = timeSignature.substring (slash + 1);
 
         if (slash < 0 || ! isCsvInteger (numerator) || ! isCsvInteger (denominator))
-            return "time signature " + quoted (f[7].toRawUTF8()) + " is not two whole numbers with a '/'";
+            return "time signature " + quoted (timeSignature.toRawUTF8()) + " is not two whole numbers with a '/'";
 
-        for (const auto* number : { &f[5], &f[8] })
-            if (! isCsvNumber (*number))
-                return quoted (number->toRawUTF8()) + " is not a number";
+        for (const auto column : { CsvColumn::durationSeconds, CsvColumn::tempoBpm })
+            if (! isCsvNumber (field (column)))
+                return quoted (field (column).toRawUTF8()) + " is not a number";
 
-        if (! isCsvInteger (f[9]))
-            return "bars " + quoted (f[9].toRawUTF8()) + " is not a whole number";
+        if (! isCsvInteger (bars))
+            return "bars " + quoted (bars.toRawUTF8()) + " is not a whole number";
 
         auto modeFound = false;
 
-        for (const auto mode : { CalcMode::BarsBeats, CalcMode::Tempo, CalcMode::Duration, CalcMode::PerfectFit })
+        for (const auto calcMode : { CalcMode::BarsBeats, CalcMode::Tempo, CalcMode::Duration, CalcMode::PerfectFit })
         {
-            if (calcModeName (mode) == f[10])
+            if (calcModeName (calcMode) == resultType)
             {
-                segment.mode = mode;
+                segment.mode = calcMode;
                 modeFound = true;
             }
         }
 
         if (! modeFound)
-            return "result type " + quoted (f[10].toRawUTF8()) + " is not known";
+            return "result type " + quoted (resultType.toRawUTF8()) + " is not known";
 
-        segment.name = f[0];
-        segment.chainedToTimeline = f[1] == "TRUE";
-        segment.durationInput = f[2] == "Duration";
+        segment.name = field (CsvColumn::segmentName);
+        segment.chainedToTimeline = included == "TRUE";
+        segment.durationInput = mode == "Duration";
         segment.startTimecode = segment.resolvedStart = hit.timecode;
         segment.endTimecode = segment.resolvedEnd = end.timecode;
-        segment.durationSeconds = segment.resolvedDuration = readDecimalNumber (f[5]);
+        segment.durationSeconds = segment.resolvedDuration = readDecimalNumber (field (CsvColumn::durationSeconds));
         segment.frameRateLabel = rate.label;
         segment.timeSigNumerator = readWholeNumber (numerator);
         segment.timeSigDenominator = readWholeNumber (denominator);
-        segment.tempoBpm = readDecimalNumber (f[8]);
-        segment.bars = readWholeNumber (f[9]);
+        segment.tempoBpm = readDecimalNumber (field (CsvColumn::tempoBpm));
+        segment.bars = readWholeNumber (bars);
         segment.musicalMode = false;
         hit.name = segment.name;
         return {};
@@ -205,7 +213,7 @@ void readSpanmarkCsv (const std::vector<Line>& lines, HitPointImport& result, Co
         }
 
         // The summary record closes the document; it is no segment.
-        if (record.fields.size() == csvFieldCount && record.fields[10] == "Summary")
+        if (record.fields.size() == csvColumnCount && record.fields[static_cast<size_t> (CsvColumn::resultType)] == "Summary")
             continue;
 
         SegmentData segment;
