@@ -6,9 +6,11 @@
 #include "session/io/TextDecoding.h"
 #include "engine/Timecode.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <tuple>
 
 namespace spanmark
 {
@@ -22,18 +24,53 @@ namespace
     struct Keys
     {
         juce::Identifier format { "format" }, version { "version" }, selectedIndex { "selectedIndex" },
-            segments { "segments" }, id { "id" }, name { "name" }, startTimecode { "startTimecode" },
-            endTimecode { "endTimecode" }, frameRateLabel { "frameRateLabel" },
-            timeSigNumerator { "timeSigNumerator" }, timeSigDenominator { "timeSigDenominator" },
-            tempoBpm { "tempoBpm" }, bars { "bars" }, mode { "mode" }, durationInput { "durationInput" },
-            musicalMode { "musicalMode" }, chainedToTimeline { "chainedToTimeline" },
-            durationSeconds { "durationSeconds" };
+            segments { "segments" };
+
+        /** A segment's keys, in the order of SegmentData::inputFields(). */
+        std::array<juce::Identifier, segmentInputFieldCount> segmentFields;
+
+        Keys()
+        {
+            for (size_t i = 0; i < segmentFields.size(); ++i)
+                segmentFields[i] = SegmentData::inputFieldNames[i];
+        }
     };
 
     const Keys& keys()
     {
         static const Keys k;
         return k;
+    }
+
+    //==============================================================================
+    // Writing.
+
+    /** A field's value as the document holds it: the mode as its number, the others as they are. */
+    template <typename Value>
+    const Value& documentValue (const Value& value)
+    {
+        return value;
+    }
+
+    int documentValue (CalcMode mode)
+    {
+        return static_cast<int> (mode);
+    }
+
+    /** One segment's input fields as the members of its object, in the order of inputFields(). */
+    void appendSegmentFields (std::string& out, const SegmentData& segment)
+    {
+        std::apply ([&out] (const auto&... fields)
+                    {
+                        size_t i = 0;
+                        ([&]
+                         {
+                             json::appendMember (out, SegmentData::inputFieldNames[i], documentValue (fields), i == 0);
+                             ++i;
+                         }(),
+                         ...);
+                    },
+                    segment.inputFields());
     }
 
     //==============================================================================
@@ -96,7 +133,7 @@ namespace
             , where (std::move (whereToSay))
             , problem (problemOut) {}
 
-        bool text (const juce::Identifier& key, juce::String& result)
+        bool read (const juce::Identifier& key, juce::String& result)
         {
             const auto* value = find (key, "text", [] (const juce::var& v)
                                       { return v.isString(); });
@@ -107,7 +144,7 @@ namespace
             return value != nullptr;
         }
 
-        bool wholeNumber (const juce::Identifier& key, int& result)
+        bool read (const juce::Identifier& key, int& result)
         {
             const auto* value = find (key, "a whole number", isWholeNumber);
 
@@ -117,7 +154,7 @@ namespace
             return value != nullptr;
         }
 
-        bool number (const juce::Identifier& key, double& result)
+        bool read (const juce::Identifier& key, double& result)
         {
             const auto* value = find (key, "a number", [] (const juce::var& v)
                                       { return v.isInt() || v.isInt64() || v.isDouble(); });
@@ -128,7 +165,7 @@ namespace
             return value != nullptr;
         }
 
-        bool flag (const juce::Identifier& key, bool& result)
+        bool read (const juce::Identifier& key, bool& result)
         {
             const auto* value = find (key, "true or false", [] (const juce::var& v)
                                       { return v.isBool(); });
@@ -137,6 +174,18 @@ namespace
                 result = static_cast<bool> (*value);
 
             return value != nullptr;
+        }
+
+        /** A mode is stored as its number; one outside the four is held at the nearest. */
+        bool read (const juce::Identifier& key, CalcMode& result)
+        {
+            auto number = 0;
+
+            if (! read (key, number))
+                return false;
+
+            result = static_cast<CalcMode> (juce::jlimit (0, 3, number));
+            return true;
         }
 
         const juce::var* get (const juce::Identifier& key) const { return object.getVarPointer (key); }
@@ -176,24 +225,17 @@ namespace
     /** One segment's input fields, clamped as the editors would leave them. */
     bool readSegment (const juce::NamedValueSet& object, int number, SegmentData& segment, juce::String& problem)
     {
-        const auto& k = keys();
+        const auto& keysOfFields = keys().segmentFields;
         MemberReader reader (object, "segment " + juce::String (number), problem);
-        auto mode = 0;
 
-        const auto complete = reader.wholeNumber (k.id, segment.id)
-                              && reader.text (k.name, segment.name)
-                              && reader.text (k.startTimecode, segment.startTimecode)
-                              && reader.text (k.endTimecode, segment.endTimecode)
-                              && reader.text (k.frameRateLabel, segment.frameRateLabel)
-                              && reader.wholeNumber (k.timeSigNumerator, segment.timeSigNumerator)
-                              && reader.wholeNumber (k.timeSigDenominator, segment.timeSigDenominator)
-                              && reader.number (k.tempoBpm, segment.tempoBpm)
-                              && reader.wholeNumber (k.bars, segment.bars)
-                              && reader.wholeNumber (k.mode, mode)
-                              && reader.flag (k.durationInput, segment.durationInput)
-                              && reader.flag (k.musicalMode, segment.musicalMode)
-                              && reader.flag (k.chainedToTimeline, segment.chainedToTimeline)
-                              && reader.number (k.durationSeconds, segment.durationSeconds);
+        // Field by field in the order of inputFields(), up to the first that is missing or of
+        // the wrong type.
+        const auto complete = std::apply ([&] (auto&... fields)
+                                          {
+                                              size_t i = 0;
+                                              return (reader.read (keysOfFields[i++], fields) && ...);
+                                          },
+                                          segment.inputFields());
 
         if (! complete)
             return false;
@@ -204,7 +246,6 @@ namespace
         segment.timeSigDenominator = clampDenominator (segment.timeSigDenominator);
         segment.tempoBpm = clampTypedDecimal (segment.tempoBpm, maxTypedTempoBpm);
         segment.bars = juce::jlimit (0, maxTypedWholeNumber, segment.bars);
-        segment.mode = static_cast<CalcMode> (juce::jlimit (0, 3, mode));
         segment.durationSeconds = clampTypedDecimal (segment.durationSeconds, maxTypedDurationSeconds);
         return true;
     }
@@ -233,23 +274,8 @@ juce::String sessionToJson (const std::vector<SegmentData>& segments, int select
 
     for (size_t i = 0; i < segments.size(); ++i)
     {
-        const auto& s = segments[i];
-
         out += i == 0 ? "\n    {" : ",\n    {";
-        json::appendMember (out, "id", s.id, true);
-        json::appendMember (out, "name", s.name);
-        json::appendMember (out, "startTimecode", s.startTimecode);
-        json::appendMember (out, "endTimecode", s.endTimecode);
-        json::appendMember (out, "frameRateLabel", s.frameRateLabel);
-        json::appendMember (out, "timeSigNumerator", s.timeSigNumerator);
-        json::appendMember (out, "timeSigDenominator", s.timeSigDenominator);
-        json::appendMember (out, "tempoBpm", s.tempoBpm);
-        json::appendMember (out, "bars", s.bars);
-        json::appendMember (out, "mode", static_cast<int> (s.mode));
-        json::appendMember (out, "durationInput", s.durationInput);
-        json::appendMember (out, "musicalMode", s.musicalMode);
-        json::appendMember (out, "chainedToTimeline", s.chainedToTimeline);
-        json::appendMember (out, "durationSeconds", s.durationSeconds);
+        appendSegmentFields (out, segments[i]);
         out += '}';
     }
 
@@ -289,7 +315,7 @@ SessionReadResult sessionFromJson (const juce::String& text, const juce::String&
     MemberReader reader (document, {}, problem);
     SessionReadResult result;
 
-    if (! reader.wholeNumber (k.selectedIndex, result.selectedIndex))
+    if (! reader.read (k.selectedIndex, result.selectedIndex))
         return damaged();
 
     const auto* segments = reader.get (k.segments);

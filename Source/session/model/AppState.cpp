@@ -23,20 +23,7 @@ namespace
 //==============================================================================
 bool sameInput (const SegmentData& a, const SegmentData& b)
 {
-    return a.id == b.id
-           && a.name == b.name
-           && a.startTimecode == b.startTimecode
-           && a.endTimecode == b.endTimecode
-           && a.frameRateLabel == b.frameRateLabel
-           && a.timeSigNumerator == b.timeSigNumerator
-           && a.timeSigDenominator == b.timeSigDenominator
-           && a.tempoBpm == b.tempoBpm
-           && a.bars == b.bars
-           && a.mode == b.mode
-           && a.durationInput == b.durationInput
-           && a.musicalMode == b.musicalMode
-           && a.chainedToTimeline == b.chainedToTimeline
-           && a.durationSeconds == b.durationSeconds;
+    return a.inputFields() == b.inputFields();
 }
 
 bool sameInput (const std::vector<SegmentData>& a, const std::vector<SegmentData>& b)

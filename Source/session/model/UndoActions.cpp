@@ -3,6 +3,8 @@
 #include "session/model/AppState.h"
 
 #include <limits>
+#include <tuple>
+#include <type_traits>
 
 namespace spanmark
 {
@@ -29,9 +31,18 @@ namespace
         constexpr size_t textOverhead = 24; // a juce::String's shared block: header and allocation
         size_t bytes = list.capacity() * sizeof (SegmentData);
 
+        const auto textBytes = [] (const auto& field) -> size_t
+        {
+            if constexpr (std::is_same_v<std::decay_t<decltype (field)>, juce::String>)
+                return field.getNumBytesAsUTF8() + textOverhead;
+            else
+                return 0;
+        };
+
         for (const auto& s : list)
-            for (const auto* text : { &s.name, &s.startTimecode, &s.endTimecode, &s.frameRateLabel })
-                bytes += text->getNumBytesAsUTF8() + textOverhead;
+            bytes += std::apply ([&textBytes] (const auto&... fields)
+                                 { return (textBytes (fields) + ...); },
+                                 s.inputFields());
 
         return (int) juce::jmin (bytes, (size_t) std::numeric_limits<int>::max() / 4);
     }
