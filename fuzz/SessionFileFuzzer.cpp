@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <tuple>
 
 namespace spanmark::fuzz
 {
@@ -22,13 +23,25 @@ namespace
         return std::memcmp (&a, &b, sizeof (double)) == 0;
     }
 
+    template <typename Value>
+    bool same (const Value& a, const Value& b)
+    {
+        return a == b;
+    }
+
+    bool same (double a, double b)
+    {
+        return sameBits (a, b);
+    }
+
+    /** Every input field the same, doubles bit for bit. */
     bool sameInputs (const SegmentData& a, const SegmentData& b)
     {
-        return a.id == b.id && a.name == b.name && a.startTimecode == b.startTimecode && a.endTimecode == b.endTimecode
-               && a.frameRateLabel == b.frameRateLabel && a.timeSigNumerator == b.timeSigNumerator
-               && a.timeSigDenominator == b.timeSigDenominator && sameBits (a.tempoBpm, b.tempoBpm) && a.bars == b.bars
-               && a.mode == b.mode && a.durationInput == b.durationInput && a.musicalMode == b.musicalMode
-               && a.chainedToTimeline == b.chainedToTimeline && sameBits (a.durationSeconds, b.durationSeconds);
+        return std::apply ([&b] (const auto&... x)
+                           { return std::apply ([&x...] (const auto&... y)
+                                                { return (same (x, y) && ...); },
+                                                b.inputFields()); },
+                           a.inputFields());
     }
 
     void checkAccepted (const SessionReadResult& read)

@@ -1,22 +1,20 @@
 #include "session/export/CsvExport.h"
 
-#include "engine/Timeline.h"
-#include "session/io/AtomicFile.h"
 #include "engine/NumberText.h"
+#include "engine/Timeline.h"
+#include "session/export/CsvSchema.h"
+#include "session/io/AtomicFile.h"
 
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 namespace spanmark
 {
 
 namespace
 {
-    constexpr const char* headerRecord = "segment_name,timeline_included,mode,start_timecode,end_timecode,"
-                                         "duration_seconds,fps,time_signature,tempo_bpm,bars,result_type,"
-                                         "marker_note,timeline_total_timecode,timeline_total_seconds";
-
     constexpr size_t needsQuoting = std::numeric_limits<size_t>::max();
 
     /** The length in bytes of a field that can be written as it is, or needsQuoting when it
@@ -71,10 +69,10 @@ namespace
         }
 
         /** A text that cannot hold a quote, a comma or a line break. */
-        void plain (const char* field)
+        void plain (std::string_view field)
         {
             separate();
-            out << field;
+            out.write (field.data(), field.size());
         }
 
         void number (double value)
@@ -197,7 +195,7 @@ juce::String buildCsv (const std::vector<SegmentData>& segments,
     CsvWriter csv (256 + segments.size() * 160);
 
     csv.startRecord (true);
-    csv.plain (headerRecord);
+    csv.plain (csvHeader);
 
     for (const auto& segment : segments)
         writeSegmentRecord (csv, segment);

@@ -27,7 +27,7 @@ struct TempoMapMidi
 inline constexpr int tempoMapTicksPerQuarter = 960;
 
 /** Builds the tempo map of the segments that count in the timeline, in list order (segments
-    as resolved by AppState; standalone and negative ones are left out).
+    resolved by the timeline walk, engine/Timeline.h; standalone and negative ones are left out).
 
     Tick 0 is the first hit, the start of the first segment that counts; every segment's end is
     a hit. A segment gets round (duration × tempo / 60 × 960 × 4 / denominator) ticks and a

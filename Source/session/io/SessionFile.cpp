@@ -1,15 +1,16 @@
 #include "session/io/SessionFile.h"
 
 #include "session/io/AtomicFile.h"
+#include "session/io/Json.h"
 #include "session/model/InputParsing.h"
 #include "session/io/TextDecoding.h"
 #include "engine/Timecode.h"
 
-#include <charconv>
+#include <array>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <string>
+#include <tuple>
 
 namespace spanmark
 {
@@ -23,12 +24,16 @@ namespace
     struct Keys
     {
         juce::Identifier format { "format" }, version { "version" }, selectedIndex { "selectedIndex" },
-            segments { "segments" }, id { "id" }, name { "name" }, startTimecode { "startTimecode" },
-            endTimecode { "endTimecode" }, frameRateLabel { "frameRateLabel" },
-            timeSigNumerator { "timeSigNumerator" }, timeSigDenominator { "timeSigDenominator" },
-            tempoBpm { "tempoBpm" }, bars { "bars" }, mode { "mode" }, durationInput { "durationInput" },
-            musicalMode { "musicalMode" }, chainedToTimeline { "chainedToTimeline" },
-            durationSeconds { "durationSeconds" };
+            segments { "segments" };
+
+        /** A segment's keys, in the order of SegmentData::inputFields(). */
+        std::array<juce::Identifier, segmentInputFieldCount> segmentFields;
+
+        Keys()
+        {
+            for (size_t i = 0; i < segmentFields.size(); ++i)
+                segmentFields[i] = SegmentData::inputFieldNames[i];
+        }
     };
 
     const Keys& keys()
@@ -38,450 +43,38 @@ namespace
     }
 
     //==============================================================================
-    // Writing. The document is written directly rather than through juce::JSON::toString, which
-    // keeps only 15 to 16 significant digits of a double and writes characters beyond the Basic
-    // Multilingual Plane as \u escapes of surrogates that its own parser does not join again.
+    // Writing.
 
-    /** Appends a double in the fewest digits that read back to the same bits. It always carries
-        a '.' or an exponent, so that it reads as a double: plain notation for magnitudes from 0.1
-        to below 1e16, otherwise d.ddd followed by an exponent. juce::JSON's reader keeps at most
-        18 significant digits, zeros after the point included; neither form needs more.
-        A NaN or an infinity is written as 0.
-    */
-    void appendNumber (std::string& out, double value)
-    {
-        if (! std::isfinite (value))
-            value = 0.0;
-
-        // The shortest round-trip digits in scientific notation: [-]d[.ddd]e(+|-)xx.
-        char scientific[40];
-        const auto end = std::to_chars (scientific, scientific + sizeof (scientific), value, std::chars_format::scientific).ptr;
-        *end = 0;
-
-        const char* p = scientific;
-
-        if (*p == '-')
-        {
-            out += '-';
-            ++p;
-        }
-
-        char digits[24];
-        size_t numDigits = 0;
-
-        for (; *p != 'e'; ++p)
-            if (*p != '.')
-                digits[numDigits++] = *p;
-
-        ++p; // 'e'
-        const auto exponentNegative = *p == '-';
-        ++p; // the exponent's sign
-        auto exponent = 0;
-
-        for (; *p != 0; ++p)
-            exponent = exponent * 10 + (*p - '0');
-
-        if (exponentNegative)
-            exponent = -exponent;
-
-        if (exponent >= -1 && exponent <= 15)
-        {
-            if (exponent == -1)
-            {
-                out += "0.";
-                out.append (digits, numDigits);
-                return;
-            }
-
-            const auto integerDigits = static_cast<size_t> (exponent) + 1;
-
-            for (size_t i = 0; i < integerDigits; ++i)
-                out += i < numDigits ? digits[i] : '0';
-
-            out += '.';
-
-            if (numDigits > integerDigits)
-                out.append (digits + integerDigits, numDigits - integerDigits);
-            else
-                out += '0';
-
-            return;
-        }
-
-        out += digits[0];
-
-        if (numDigits > 1)
-        {
-            out += '.';
-            out.append (digits + 1, numDigits - 1);
-        }
-
-        out += 'e';
-        out += std::to_string (exponent);
-    }
-
-    void appendNumber (std::string& out, int value)
-    {
-        out += std::to_string (value);
-    }
-
-    /** Appends a JSON string: UTF-8 as it is, with quotes, backslashes and control characters escaped. */
-    void appendString (std::string& out, const juce::String& text)
-    {
-        const auto wellFormed = makeWellFormed (text);
-        out += '"';
-
-        for (const auto* p = wellFormed.toRawUTF8(); *p != 0; ++p)
-        {
-            const auto c = static_cast<unsigned char> (*p);
-
-            switch (c)
-            {
-                case '"':
-                    out += "\\\"";
-                    break;
-                case '\\':
-                    out += "\\\\";
-                    break;
-                case '\n':
-                    out += "\\n";
-                    break;
-                case '\r':
-                    out += "\\r";
-                    break;
-                case '\t':
-                    out += "\\t";
-                    break;
-
-                default:
-                    if (c < 0x20)
-                    {
-                        static constexpr const char* hex = "0123456789abcdef";
-                        out += "\\u00";
-                        out += hex[c >> 4];
-                        out += hex[c & 15];
-                    }
-                    else
-                    {
-                        out += static_cast<char> (c);
-                    }
-
-                    break;
-            }
-        }
-
-        out += '"';
-    }
-
+    /** A field's value as the document holds it: the mode as its number, the others as they are. */
     template <typename Value>
-    void appendMember (std::string& out, const char* key, const Value& value, bool first = false)
+    const Value& documentValue (const Value& value)
     {
-        if (! first)
-            out += ", ";
+        return value;
+    }
 
-        out += '"';
-        out += key;
-        out += "\": ";
+    int documentValue (CalcMode mode)
+    {
+        return static_cast<int> (mode);
+    }
 
-        if constexpr (std::is_same_v<Value, bool>)
-            out += value ? "true" : "false";
-        else if constexpr (std::is_same_v<Value, juce::String>)
-            appendString (out, value);
-        else
-            appendNumber (out, value);
+    /** One segment's input fields as the members of its object, in the order of inputFields(). */
+    void appendSegmentFields (std::string& out, const SegmentData& segment)
+    {
+        std::apply ([&out] (const auto&... fields)
+                    {
+                        size_t i = 0;
+                        ([&]
+                         {
+                             json::appendMember (out, SegmentData::inputFieldNames[i], documentValue (fields), i == 0);
+                             ++i;
+                         }(),
+                         ...);
+                    },
+                    segment.inputFields());
     }
 
     //==============================================================================
-    // Reading, first step: the text must be one JSON object in the strict grammar, and one that
-    // juce::JSON reads safely. Its parser is lenient (single quotes, "- 5", text after the end)
-    // and recursive, and gathers integers and exponents in fixed-size integers without a bound,
-    // so the check below runs first, without recursion.
-
-    constexpr int maxNestingDepth = 64;
-    constexpr int maxIntegerDigits = 18; // gathered in an int64 by juce::JSON
-    constexpr int maxExponentDigits = 5; // gathered in an int; more read as 0 or infinity anyway
-
-    class StrictJsonCheck final
-    {
-    public:
-        explicit StrictJsonCheck (const char* text) noexcept
-            : p (text) {}
-
-        /** True when the text is one JSON object, with nothing but white space around it. */
-        bool isOneObject()
-        {
-            skipSpace();
-
-            if (*p != '{')
-                return false;
-
-            std::vector<char> open; // the closing bracket of each container entered
-            auto expectValue = true;
-
-            for (;;)
-            {
-                skipSpace();
-
-                if (expectValue)
-                {
-                    const auto c = *p;
-
-                    if (c == '{' || c == '[')
-                    {
-                        ++p;
-
-                        if (static_cast<int> (open.size()) >= maxNestingDepth)
-                            return false;
-
-                        open.push_back (c == '{' ? '}' : ']');
-                        skipSpace();
-
-                        if (*p == open.back())
-                        {
-                            ++p;
-                            open.pop_back();
-                            expectValue = false;
-                        }
-                        else if (c == '{' && ! key())
-                        {
-                            return false;
-                        }
-
-                        continue;
-                    }
-
-                    if (! scalar())
-                        return false;
-
-                    expectValue = false;
-                    continue;
-                }
-
-                if (open.empty())
-                    return *p == 0;
-
-                if (*p == ',')
-                {
-                    ++p;
-
-                    if (open.back() == '}')
-                    {
-                        skipSpace();
-
-                        if (! key())
-                            return false;
-                    }
-
-                    expectValue = true;
-                    continue;
-                }
-
-                if (*p != open.back())
-                    return false;
-
-                ++p;
-                open.pop_back();
-            }
-        }
-
-    private:
-        const char* p;
-
-        void skipSpace() noexcept
-        {
-            while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r')
-                ++p;
-        }
-
-        static bool isDigit (char c) noexcept { return c >= '0' && c <= '9'; }
-
-        /** A member's name and its colon. */
-        bool key()
-        {
-            if (*p != '"' || ! string())
-                return false;
-
-            skipSpace();
-
-            if (*p != ':')
-                return false;
-
-            ++p;
-            return true;
-        }
-
-        bool scalar()
-        {
-            const auto c = *p;
-
-            if (c == '"')
-                return string();
-
-            if (c == '-' || isDigit (c))
-                return number();
-
-            for (const auto* literal : { "true", "false", "null" })
-            {
-                const auto length = std::strlen (literal);
-
-                if (std::strncmp (p, literal, length) == 0)
-                {
-                    p += length;
-                    return true;
-                }
-            }
-
-            return false;
-        }
-
-        bool string()
-        {
-            ++p; // the opening quote
-
-            for (;;)
-            {
-                const auto c = static_cast<unsigned char> (*p);
-
-                if (c == '"')
-                {
-                    ++p;
-                    return true;
-                }
-
-                if (c < 0x20) // the end of the text, or a control character not escaped
-                    return false;
-
-                ++p;
-
-                if (c != '\\')
-                    continue;
-
-                const auto escaped = *p;
-
-                if (escaped == 'u')
-                {
-                    ++p;
-                    auto value = 0;
-
-                    for (int i = 0; i < 4; ++i, ++p)
-                    {
-                        const auto digit = juce::CharacterFunctions::getHexDigitValue (static_cast<juce::juce_wchar> (static_cast<unsigned char> (*p)));
-
-                        if (digit < 0)
-                            return false;
-
-                        value = value * 16 + digit;
-                    }
-
-                    if (value == 0) // juce::String cannot hold a NUL character
-                        return false;
-
-                    continue;
-                }
-
-                if (escaped == 0 || std::strchr ("\"\\/bfnrt", escaped) == nullptr)
-                    return false;
-
-                ++p;
-            }
-        }
-
-        int digitRun() noexcept
-        {
-            auto count = 0;
-
-            for (; isDigit (*p); ++p)
-                ++count;
-
-            return count;
-        }
-
-        bool number()
-        {
-            if (*p == '-')
-                ++p;
-
-            if (! isDigit (*p))
-                return false;
-
-            const auto leadingZero = *p == '0';
-            const auto integerDigits = digitRun();
-
-            if (leadingZero && integerDigits > 1)
-                return false;
-
-            if (*p == '.')
-            {
-                ++p;
-
-                if (digitRun() == 0)
-                    return false;
-            }
-
-            if (*p == 'e' || *p == 'E')
-            {
-                ++p;
-
-                if (*p == '+' || *p == '-')
-                    ++p;
-
-                while (*p == '0' && isDigit (p[1]))
-                    ++p;
-
-                const auto exponentDigits = digitRun();
-
-                if (exponentDigits == 0 || exponentDigits > maxExponentDigits)
-                    return false;
-            }
-
-            // juce::JSON gathers the digits before a '.' or an exponent in an int64 too, so the
-            // limit holds for every number, not only for integers.
-            return integerDigits <= maxIntegerDigits;
-        }
-    };
-
-    //==============================================================================
-    // Reading, second step: the values, each of the type its field needs.
-
-    /** juce::JSON turns each \u escape into a character on its own, so a character beyond the
-        Basic Multilingual Plane escaped as a surrogate pair (as many JSON writers do) arrives as
-        two three-byte surrogate sequences. Those pairs are joined into the character here; a
-        surrogate without its partner is left for makeWellFormed.
-    */
-    juce::String joinSurrogatePairs (const juce::String& text)
-    {
-        const auto* bytes = reinterpret_cast<const unsigned char*> (text.toRawUTF8());
-
-        if (std::strchr (text.toRawUTF8(), '\xed') == nullptr)
-            return text;
-
-        const auto isSurrogate = [] (const unsigned char* p, unsigned char low, unsigned char high)
-        { return p[0] == 0xed && p[1] >= low && p[1] <= high && (p[2] & 0xc0) == 0x80; };
-
-        std::string joined;
-
-        for (auto* p = bytes; *p != 0;)
-        {
-            if (isSurrogate (p, 0xa0, 0xaf) && isSurrogate (p + 3, 0xb0, 0xbf))
-            {
-                const auto high = ((p[1] & 0x0fu) << 6) | (p[2] & 0x3fu); // the pair's 10-bit halves
-                const auto low = ((p[4] & 0x0fu) << 6) | (p[5] & 0x3fu);
-                const auto c = 0x10000u + (high << 10) + low;
-
-                joined += static_cast<char> (0xf0 | (c >> 18));
-                joined += static_cast<char> (0x80 | ((c >> 12) & 0x3f));
-                joined += static_cast<char> (0x80 | ((c >> 6) & 0x3f));
-                joined += static_cast<char> (0x80 | (c & 0x3f));
-                p += 6;
-            }
-            else
-            {
-                joined += static_cast<char> (*p++);
-            }
-        }
-
-        return juce::String::fromUTF8 (joined.data(), static_cast<int> (joined.size()));
-    }
+    // Reading: the values, each of the type its field needs.
 
     bool isWholeNumber (const juce::var& value)
     {
@@ -540,18 +133,18 @@ namespace
             , where (std::move (whereToSay))
             , problem (problemOut) {}
 
-        bool text (const juce::Identifier& key, juce::String& result)
+        bool read (const juce::Identifier& key, juce::String& result)
         {
             const auto* value = find (key, "text", [] (const juce::var& v)
                                       { return v.isString(); });
 
             if (value != nullptr)
-                result = makeWellFormed (joinSurrogatePairs (value->toString()));
+                result = makeWellFormed (json::joinSurrogatePairs (value->toString()));
 
             return value != nullptr;
         }
 
-        bool wholeNumber (const juce::Identifier& key, int& result)
+        bool read (const juce::Identifier& key, int& result)
         {
             const auto* value = find (key, "a whole number", isWholeNumber);
 
@@ -561,7 +154,7 @@ namespace
             return value != nullptr;
         }
 
-        bool number (const juce::Identifier& key, double& result)
+        bool read (const juce::Identifier& key, double& result)
         {
             const auto* value = find (key, "a number", [] (const juce::var& v)
                                       { return v.isInt() || v.isInt64() || v.isDouble(); });
@@ -572,7 +165,7 @@ namespace
             return value != nullptr;
         }
 
-        bool flag (const juce::Identifier& key, bool& result)
+        bool read (const juce::Identifier& key, bool& result)
         {
             const auto* value = find (key, "true or false", [] (const juce::var& v)
                                       { return v.isBool(); });
@@ -581,6 +174,18 @@ namespace
                 result = static_cast<bool> (*value);
 
             return value != nullptr;
+        }
+
+        /** A mode is stored as its number; one outside the four is held at the nearest. */
+        bool read (const juce::Identifier& key, CalcMode& result)
+        {
+            auto number = 0;
+
+            if (! read (key, number))
+                return false;
+
+            result = static_cast<CalcMode> (juce::jlimit (0, 3, number));
+            return true;
         }
 
         const juce::var* get (const juce::Identifier& key) const { return object.getVarPointer (key); }
@@ -620,24 +225,17 @@ namespace
     /** One segment's input fields, clamped as the editors would leave them. */
     bool readSegment (const juce::NamedValueSet& object, int number, SegmentData& segment, juce::String& problem)
     {
-        const auto& k = keys();
+        const auto& keysOfFields = keys().segmentFields;
         MemberReader reader (object, "segment " + juce::String (number), problem);
-        auto mode = 0;
 
-        const auto complete = reader.wholeNumber (k.id, segment.id)
-                              && reader.text (k.name, segment.name)
-                              && reader.text (k.startTimecode, segment.startTimecode)
-                              && reader.text (k.endTimecode, segment.endTimecode)
-                              && reader.text (k.frameRateLabel, segment.frameRateLabel)
-                              && reader.wholeNumber (k.timeSigNumerator, segment.timeSigNumerator)
-                              && reader.wholeNumber (k.timeSigDenominator, segment.timeSigDenominator)
-                              && reader.number (k.tempoBpm, segment.tempoBpm)
-                              && reader.wholeNumber (k.bars, segment.bars)
-                              && reader.wholeNumber (k.mode, mode)
-                              && reader.flag (k.durationInput, segment.durationInput)
-                              && reader.flag (k.musicalMode, segment.musicalMode)
-                              && reader.flag (k.chainedToTimeline, segment.chainedToTimeline)
-                              && reader.number (k.durationSeconds, segment.durationSeconds);
+        // Field by field in the order of inputFields(), up to the first that is missing or of
+        // the wrong type.
+        const auto complete = std::apply ([&] (auto&... fields)
+                                          {
+                                              size_t i = 0;
+                                              return (reader.read (keysOfFields[i++], fields) && ...);
+                                          },
+                                          segment.inputFields());
 
         if (! complete)
             return false;
@@ -648,7 +246,6 @@ namespace
         segment.timeSigDenominator = clampDenominator (segment.timeSigDenominator);
         segment.tempoBpm = clampTypedDecimal (segment.tempoBpm, maxTypedTempoBpm);
         segment.bars = juce::jlimit (0, maxTypedWholeNumber, segment.bars);
-        segment.mode = static_cast<CalcMode> (juce::jlimit (0, 3, mode));
         segment.durationSeconds = clampTypedDecimal (segment.durationSeconds, maxTypedDurationSeconds);
         return true;
     }
@@ -670,30 +267,15 @@ juce::String sessionToJson (const std::vector<SegmentData>& segments, int select
     out += "{\n  \"format\": \"";
     out += formatName;
     out += "\",\n  \"version\": ";
-    appendNumber (out, formatVersion);
+    json::appendNumber (out, formatVersion);
     out += ",\n  \"selectedIndex\": ";
-    appendNumber (out, selectedIndex);
+    json::appendNumber (out, selectedIndex);
     out += ",\n  \"segments\": [";
 
     for (size_t i = 0; i < segments.size(); ++i)
     {
-        const auto& s = segments[i];
-
         out += i == 0 ? "\n    {" : ",\n    {";
-        appendMember (out, "id", s.id, true);
-        appendMember (out, "name", s.name);
-        appendMember (out, "startTimecode", s.startTimecode);
-        appendMember (out, "endTimecode", s.endTimecode);
-        appendMember (out, "frameRateLabel", s.frameRateLabel);
-        appendMember (out, "timeSigNumerator", s.timeSigNumerator);
-        appendMember (out, "timeSigDenominator", s.timeSigDenominator);
-        appendMember (out, "tempoBpm", s.tempoBpm);
-        appendMember (out, "bars", s.bars);
-        appendMember (out, "mode", static_cast<int> (s.mode));
-        appendMember (out, "durationInput", s.durationInput);
-        appendMember (out, "musicalMode", s.musicalMode);
-        appendMember (out, "chainedToTimeline", s.chainedToTimeline);
-        appendMember (out, "durationSeconds", s.durationSeconds);
+        appendSegmentFields (out, segments[i]);
         out += '}';
     }
 
@@ -706,7 +288,7 @@ SessionReadResult sessionFromJson (const juce::String& text, const juce::String&
     const auto notASession = refusal (fileName + " is not a Spanmark session.");
     const auto wellFormed = makeWellFormed (text);
 
-    if (! StrictJsonCheck (wellFormed.toRawUTF8()).isOneObject())
+    if (! json::isStrictObject (wellFormed.toRawUTF8()))
         return notASession;
 
     juce::var root;
@@ -733,7 +315,7 @@ SessionReadResult sessionFromJson (const juce::String& text, const juce::String&
     MemberReader reader (document, {}, problem);
     SessionReadResult result;
 
-    if (! reader.wholeNumber (k.selectedIndex, result.selectedIndex))
+    if (! reader.read (k.selectedIndex, result.selectedIndex))
         return damaged();
 
     const auto* segments = reader.get (k.segments);

@@ -8,7 +8,8 @@
 
 /*  The session file (.spanmark): UTF-8 JSON holding "format": "spanmark-session", "version": 1,
     "selectedIndex" and "segments", one object per segment with every input field of SegmentData
-    under its own name. Resolved fields are not stored: the session recomputes them on open.
+    (SegmentData::inputFields()) under its name in SegmentData::inputFieldNames, in that order.
+    Resolved fields are not stored: the session recomputes them on open.
 
     Doubles are written with the fewest digits that read back to the same bits; a NaN or an
     infinity is written as 0. Reading is strict: anything that is not exactly such a document is

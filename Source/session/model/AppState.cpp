@@ -1,9 +1,9 @@
 #include "session/model/AppState.h"
-#include "session/io/TextDecoding.h"
 
-#include "session/export/CsvExport.h"
-#include "session/model/InputParsing.h"
 #include "engine/Timecode.h"
+#include "session/export/CsvExport.h"
+#include "session/io/TextDecoding.h"
+#include "session/model/UndoActions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,20 +23,7 @@ namespace
 //==============================================================================
 bool sameInput (const SegmentData& a, const SegmentData& b)
 {
-    return a.id == b.id
-           && a.name == b.name
-           && a.startTimecode == b.startTimecode
-           && a.endTimecode == b.endTimecode
-           && a.frameRateLabel == b.frameRateLabel
-           && a.timeSigNumerator == b.timeSigNumerator
-           && a.timeSigDenominator == b.timeSigDenominator
-           && a.tempoBpm == b.tempoBpm
-           && a.bars == b.bars
-           && a.mode == b.mode
-           && a.durationInput == b.durationInput
-           && a.musicalMode == b.musicalMode
-           && a.chainedToTimeline == b.chainedToTimeline
-           && a.durationSeconds == b.durationSeconds;
+    return a.inputFields() == b.inputFields();
 }
 
 bool sameInput (const std::vector<SegmentData>& a, const std::vector<SegmentData>& b)
@@ -44,130 +31,6 @@ bool sameInput (const std::vector<SegmentData>& a, const std::vector<SegmentData
     return std::equal (a.begin(), a.end(), b.begin(), b.end(), [] (const SegmentData& x, const SegmentData& y)
                        { return sameInput (x, y); });
 }
-
-//==============================================================================
-namespace
-{
-    /** Segments as the undo history keeps them: their input. The resolved texts are dropped (the
-        timeline walk writes them again) so that they take no memory there.
-    */
-    std::vector<SegmentData> inputOnly (std::vector<SegmentData> list)
-    {
-        for (auto& segment : list)
-        {
-            segment.resolvedStart = {};
-            segment.resolvedEnd = {};
-        }
-
-        return list;
-    }
-
-    /** Roughly the bytes a kept segment takes, its texts included. */
-    int approximateBytes (const std::vector<SegmentData>& list)
-    {
-        constexpr size_t textOverhead = 24; // a juce::String's shared block: header and allocation
-        size_t bytes = list.capacity() * sizeof (SegmentData);
-
-        for (const auto& s : list)
-            for (const auto* text : { &s.name, &s.startTimecode, &s.endTimecode, &s.frameRateLabel })
-                bytes += text->getNumBytesAsUTF8() + textOverhead;
-
-        return (int) juce::jmin (bytes, (size_t) std::numeric_limits<int>::max() / 4);
-    }
-} // namespace
-
-/** Segments changed in place, each from its old input to its new one. */
-class SegmentEditsAction final : public juce::UndoableAction
-{
-public:
-    SegmentEditsAction (AppState& s, std::vector<int> at, std::vector<SegmentData> old, std::vector<SegmentData> made, int selectionBeforeChange, int selectionAfterChange)
-        : state (s)
-        , indices (std::move (at))
-        , before (inputOnly (std::move (old)))
-        , after (inputOnly (std::move (made)))
-        , selectionBefore (selectionBeforeChange)
-        , selectionAfter (selectionAfterChange)
-    {
-    }
-
-    bool perform() override
-    {
-        state.writeSegments (indices, after, selectionAfter);
-        return true;
-    }
-
-    bool undo() override
-    {
-        state.writeSegments (indices, before, selectionBefore);
-        return true;
-    }
-
-    int getSizeInUnits() override
-    {
-        return (int) sizeof (*this) + (int) (indices.capacity() * sizeof (int)) + approximateBytes (before) + approximateBytes (after);
-    }
-
-    /** Successive edits of one segment in the same step become one edit, from the first old
-        input to the last new one.
-    */
-    juce::UndoableAction* createCoalescedAction (juce::UndoableAction* next) override
-    {
-        auto* nextEdit = dynamic_cast<SegmentEditsAction*> (next);
-
-        if (nextEdit == nullptr || &nextEdit->state != &state || indices.size() != 1 || nextEdit->indices != indices)
-            return nullptr;
-
-        return new SegmentEditsAction (state, indices, before, nextEdit->after, selectionBefore, nextEdit->selectionAfter);
-    }
-
-private:
-    AppState& state;
-    std::vector<int> indices;
-    std::vector<SegmentData> before, after;
-    int selectionBefore, selectionAfter;
-
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SegmentEditsAction)
-};
-
-/** A run of segments replaced by another (adding, removing, clearing, a whole new list). */
-class SegmentSpliceAction final : public juce::UndoableAction
-{
-public:
-    SegmentSpliceAction (AppState& s, int at, std::vector<SegmentData> old, std::vector<SegmentData> made, int selectionBeforeChange, int selectionAfterChange)
-        : state (s)
-        , index (at)
-        , removed (inputOnly (std::move (old)))
-        , inserted (inputOnly (std::move (made)))
-        , selectionBefore (selectionBeforeChange)
-        , selectionAfter (selectionAfterChange)
-    {
-    }
-
-    bool perform() override
-    {
-        state.spliceSegments (index, (int) removed.size(), inserted, selectionAfter);
-        return true;
-    }
-
-    bool undo() override
-    {
-        state.spliceSegments (index, (int) inserted.size(), removed, selectionBefore);
-        return true;
-    }
-
-    int getSizeInUnits() override
-    {
-        return (int) sizeof (*this) + approximateBytes (removed) + approximateBytes (inserted);
-    }
-
-private:
-    AppState& state;
-    int index;
-    std::vector<SegmentData> removed, inserted;
-    int selectionBefore, selectionAfter;
-
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SegmentSpliceAction)
-};
 
 //==============================================================================
 AppState::AppState()

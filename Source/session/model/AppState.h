@@ -207,7 +207,9 @@ juce::String tidySegmentName (const juce::String& name);
 */
 void toggleDurationInput (SegmentData& segment);
 
-/** True when two segments hold the same input (the resolved fields follow from it). */
+/** True when two segments hold the same input: every field of SegmentData::inputFields() (the
+    resolved fields follow from it).
+*/
 bool sameInput (const SegmentData& a, const SegmentData& b);
 
 /** True when two lists hold the same segments with the same input, in the same order. */
