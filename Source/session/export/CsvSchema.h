@@ -14,24 +14,24 @@ namespace spanmark
 /** The columns in the order of every record: each is the index of its field in a record. */
 enum class CsvColumn : size_t
 {
-    segmentName,
-    timelineIncluded,
-    mode,
-    startTimecode,
-    endTimecode,
-    durationSeconds,
-    fps,
-    timeSignature,
-    tempoBpm,
-    bars,
-    resultType,
-    markerNote,
-    timelineTotalTimecode,
-    timelineTotalSeconds
+    SegmentName,
+    TimelineIncluded,
+    Mode,
+    StartTimecode,
+    EndTimecode,
+    DurationSeconds,
+    Fps,
+    TimeSignature,
+    TempoBpm,
+    Bars,
+    ResultType,
+    MarkerNote,
+    TimelineTotalTimecode,
+    TimelineTotalSeconds
 };
 
 /** The number of fields in every record. */
-inline constexpr size_t csvColumnCount = static_cast<size_t> (CsvColumn::timelineTotalSeconds) + 1;
+inline constexpr size_t csvColumnCount = static_cast<size_t> (CsvColumn::TimelineTotalSeconds) + 1;
 
 /** Each column's name in the header record, in column order. */
 inline constexpr std::array<std::string_view, csvColumnCount> csvColumnNames {

@@ -133,12 +133,12 @@ namespace
         const auto field = [&record] (CsvColumn column) -> const juce::String&
         { return record.fields[static_cast<size_t> (column)]; };
 
-        const auto& included = field (CsvColumn::timelineIncluded);
-        const auto& mode = field (CsvColumn::mode);
-        const auto& fps = field (CsvColumn::fps);
-        const auto& timeSignature = field (CsvColumn::timeSignature);
-        const auto& bars = field (CsvColumn::bars);
-        const auto& resultType = field (CsvColumn::resultType);
+        const auto& included = field (CsvColumn::TimelineIncluded);
+        const auto& mode = field (CsvColumn::Mode);
+        const auto& fps = field (CsvColumn::Fps);
+        const auto& timeSignature = field (CsvColumn::TimeSignature);
+        const auto& bars = field (CsvColumn::Bars);
+        const auto& resultType = field (CsvColumn::ResultType);
 
         if (included != "TRUE" && included != "FALSE")
             return "timeline_included " + quoted (included.toRawUTF8()) + " is not TRUE or FALSE";
@@ -153,8 +153,8 @@ namespace
         juce::String reason;
         ImportedHit end;
 
-        if (! readLabel (field (CsvColumn::startTimecode).toRawUTF8(), rate, hit, reason)
-            || ! readLabel (field (CsvColumn::endTimecode).toRawUTF8(), rate, end, reason))
+        if (! readLabel (field (CsvColumn::StartTimecode).toRawUTF8(), rate, hit, reason)
+            || ! readLabel (field (CsvColumn::EndTimecode).toRawUTF8(), rate, end, reason))
             return reason;
 
         const auto slash = timeSignature.indexOfChar ('/');
@@ -164,7 +164,7 @@ namespace
         if (slash < 0 || ! isCsvInteger (numerator) || ! isCsvInteger (denominator))
             return "time signature " + quoted (timeSignature.toRawUTF8()) + " is not two whole numbers with a '/'";
 
-        for (const auto column : { CsvColumn::durationSeconds, CsvColumn::tempoBpm })
+        for (const auto column : { CsvColumn::DurationSeconds, CsvColumn::TempoBpm })
             if (! isCsvNumber (field (column)))
                 return quoted (field (column).toRawUTF8()) + " is not a number";
 
@@ -185,16 +185,16 @@ namespace
         if (! modeFound)
             return "result type " + quoted (resultType.toRawUTF8()) + " is not known";
 
-        segment.name = field (CsvColumn::segmentName);
+        segment.name = field (CsvColumn::SegmentName);
         segment.chainedToTimeline = included == "TRUE";
         segment.durationInput = mode == "Duration";
         segment.startTimecode = segment.resolvedStart = hit.timecode;
         segment.endTimecode = segment.resolvedEnd = end.timecode;
-        segment.durationSeconds = segment.resolvedDuration = readDecimalNumber (field (CsvColumn::durationSeconds));
+        segment.durationSeconds = segment.resolvedDuration = readDecimalNumber (field (CsvColumn::DurationSeconds));
         segment.frameRateLabel = rate.label;
         segment.timeSigNumerator = readWholeNumber (numerator);
         segment.timeSigDenominator = readWholeNumber (denominator);
-        segment.tempoBpm = readDecimalNumber (field (CsvColumn::tempoBpm));
+        segment.tempoBpm = readDecimalNumber (field (CsvColumn::TempoBpm));
         segment.bars = readWholeNumber (bars);
         segment.musicalMode = false;
         hit.name = segment.name;
@@ -213,7 +213,7 @@ void readSpanmarkCsv (const std::vector<Line>& lines, HitPointImport& result, Co
         }
 
         // The summary record closes the document; it is no segment.
-        if (record.fields.size() == csvColumnCount && record.fields[static_cast<size_t> (CsvColumn::resultType)] == "Summary")
+        if (record.fields.size() == csvColumnCount && record.fields[static_cast<size_t> (CsvColumn::ResultType)] == "Summary")
             continue;
 
         SegmentData segment;

@@ -54,12 +54,12 @@ namespace commands
 /** The menus of the menu bar, in the bar's order. */
 enum class AppMenu
 {
-    none, /**< The command has a shortcut or a button but no menu item. */
-    file,
-    edit,
-    view,
-    timeline,
-    help
+    None, /**< The command has a shortcut or a button but no menu item. */
+    File,
+    Edit,
+    View,
+    Timeline,
+    Help
 };
 
 /** One command: everything the menu bar, the shortcuts and the buttons need to know about it.
@@ -121,7 +121,7 @@ struct AppCommand
     juce::CommandID id = 0;
     juce::String name;
     juce::String description;
-    AppMenu menu = AppMenu::none;
+    AppMenu menu = AppMenu::None;
     int group = 0;
 
     /** What the command does. */

@@ -13,11 +13,11 @@ namespace
         const char* name;
     };
 
-    constexpr std::array<MenuName, 5> menuNames { { { AppMenu::file, "File" },
-                                                    { AppMenu::edit, "Edit" },
-                                                    { AppMenu::view, "View" },
-                                                    { AppMenu::timeline, "Timeline" },
-                                                    { AppMenu::help, "Help" } } };
+    constexpr std::array<MenuName, 5> menuNames { { { AppMenu::File, "File" },
+                                                    { AppMenu::Edit, "Edit" },
+                                                    { AppMenu::View, "View" },
+                                                    { AppMenu::Timeline, "Timeline" },
+                                                    { AppMenu::Help, "Help" } } };
 
     juce::String nameOf (AppMenu menu)
     {
@@ -150,7 +150,7 @@ juce::PopupMenu CommandTable::createMenu (AppMenu menu)
 
     for (const auto& entry : commandEntries)
     {
-        if (entry.menu != menu || menu == AppMenu::none)
+        if (entry.menu != menu || menu == AppMenu::None)
             continue;
 
         if (! first && entry.group != lastGroup)

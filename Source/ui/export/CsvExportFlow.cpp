@@ -17,15 +17,15 @@ CsvExportOutcome finishCsvExport (const juce::File& chosen,
                                   const std::function<void()>& reportFailure)
 {
     if (chosen == juce::File())
-        return CsvExportOutcome::cancelled;
+        return CsvExportOutcome::Cancelled;
 
     if (writeCsvFile (csvExportTarget (chosen), state.buildCsv()))
-        return CsvExportOutcome::written;
+        return CsvExportOutcome::Written;
 
     if (reportFailure != nullptr)
         reportFailure();
 
-    return CsvExportOutcome::failed;
+    return CsvExportOutcome::Failed;
 }
 
 void showCsvExportFailure()

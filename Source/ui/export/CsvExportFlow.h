@@ -11,9 +11,9 @@ namespace spanmark
 /** How an export ended once its save dialog had closed. */
 enum class CsvExportOutcome
 {
-    cancelled, /**< The dialog was cancelled: nothing written, nothing shown. */
-    written, /**< The document was written to the file. */
-    failed /**< The file could not be written; the failure was reported. */
+    Cancelled, /**< The dialog was cancelled: nothing written, nothing shown. */
+    Written, /**< The document was written to the file. */
+    Failed /**< The file could not be written; the failure was reported. */
 };
 
 /** The file an export writes for the file chosen in the save dialog: the chosen file itself

@@ -42,15 +42,15 @@ TempoMapExportResult finishTempoMapExport (const juce::File& chosen, const AppSt
 
     if (map.bytes.isEmpty())
     {
-        result.outcome = TempoMapExportOutcome::nothingToExport;
+        result.outcome = TempoMapExportOutcome::NothingToExport;
         return result;
     }
 
     result.outcome = writeFileAtomically (tempoMapExportTarget (chosen), map.bytes.getData(), map.bytes.getSize())
-                         ? TempoMapExportOutcome::written
-                         : TempoMapExportOutcome::failed;
+                         ? TempoMapExportOutcome::Written
+                         : TempoMapExportOutcome::Failed;
 
-    if (result.outcome == TempoMapExportOutcome::written)
+    if (result.outcome == TempoMapExportOutcome::Written)
         result.notes = map.notes;
 
     return result;
@@ -60,19 +60,19 @@ void showTempoMapExportResult (const TempoMapExportResult& result)
 {
     switch (result.outcome)
     {
-        case TempoMapExportOutcome::failed:
+        case TempoMapExportOutcome::Failed:
             juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
                                                     alertTitle,
                                                     "The MIDI file could not be saved to the selected location.");
             return;
 
-        case TempoMapExportOutcome::nothingToExport:
+        case TempoMapExportOutcome::NothingToExport:
             juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon,
                                                     alertTitle,
                                                     "There is no timeline to export: chain at least one hit point.");
             return;
 
-        case TempoMapExportOutcome::written:
+        case TempoMapExportOutcome::Written:
         {
             if (result.notes.isEmpty())
                 return;
@@ -90,7 +90,7 @@ void showTempoMapExportResult (const TempoMapExportResult& result)
             return;
         }
 
-        case TempoMapExportOutcome::cancelled:
+        case TempoMapExportOutcome::Cancelled:
         default:
             return;
     }

@@ -9,16 +9,16 @@ namespace spanmark
 /** How a tempo map export ended once its save dialog had closed. */
 enum class TempoMapExportOutcome
 {
-    cancelled, /**< The dialog was cancelled: nothing written, nothing shown. */
-    nothingToExport, /**< No segment counts in the timeline: nothing written. */
-    written, /**< The MIDI file was written. */
-    failed /**< The file could not be written; an existing file was left as it was. */
+    Cancelled, /**< The dialog was cancelled: nothing written, nothing shown. */
+    NothingToExport, /**< No segment counts in the timeline: nothing written. */
+    Written, /**< The MIDI file was written. */
+    Failed /**< The file could not be written; an existing file was left as it was. */
 };
 
 /** What an export did, and the notes of the map it wrote. */
 struct TempoMapExportResult
 {
-    TempoMapExportOutcome outcome = TempoMapExportOutcome::cancelled;
+    TempoMapExportOutcome outcome = TempoMapExportOutcome::Cancelled;
     juce::StringArray notes;
 };
 

@@ -69,110 +69,110 @@ void MainComponent::installCommands()
     const auto ellipsis = juce::String (juce::CharPointer_UTF8 ("\xe2\x80\xa6"));
 
     commandTable.setCommands ({
-        AppCommand (commands::newSession, "New Session", "Starts a fresh session with one empty hit point", AppMenu::file, sessionGroup, [&session]
+        AppCommand (commands::newSession, "New Session", "Starts a fresh session with one empty hit point", AppMenu::File, sessionGroup, [&session]
                     { session.newSession(); })
             .withKey (commandKey ('n')),
-        AppCommand (commands::openSession, "Open Session" + ellipsis, "Opens a saved session file", AppMenu::file, sessionGroup, [&session]
+        AppCommand (commands::openSession, "Open Session" + ellipsis, "Opens a saved session file", AppMenu::File, sessionGroup, [&session]
                     { session.openSession(); })
             .withKey (commandKey ('o')),
-        AppCommand (commands::openRecent, "Open Recent", "Opens one of the sessions saved or opened last", AppMenu::file, sessionGroup, nullptr)
+        AppCommand (commands::openRecent, "Open Recent", "Opens one of the sessions saved or opened last", AppMenu::File, sessionGroup, nullptr)
             .asSubmenu ([&session]
                         { return session.createRecentMenu(); }),
-        AppCommand (commands::restoreLastSession, "Restore Last Session", "Brings back the session as it was when Spanmark last ended", AppMenu::file, sessionGroup, [&session]
+        AppCommand (commands::restoreLastSession, "Restore Last Session", "Brings back the session as it was when Spanmark last ended", AppMenu::File, sessionGroup, [&session]
                     { session.restoreLastSession(); })
             .enabledWhen ([&session]
                           { return session.canRestoreLastSession(); }),
-        AppCommand (commands::saveSession, "Save Session", "Saves the session to its file", AppMenu::file, sessionGroup, [&session]
+        AppCommand (commands::saveSession, "Save Session", "Saves the session to its file", AppMenu::File, sessionGroup, [&session]
                     { session.save(); })
             .withKey (commandKey ('s')),
-        AppCommand (commands::saveSessionAs, "Save Session As" + ellipsis, "Saves the session to a new file", AppMenu::file, sessionGroup, [&session]
+        AppCommand (commands::saveSessionAs, "Save Session As" + ellipsis, "Saves the session to a new file", AppMenu::File, sessionGroup, [&session]
                     { session.saveAs(); })
             .withKey (commandKey ('s', true)),
-        AppCommand (commands::importHitPoints, "Import Hit Points" + ellipsis, "Reads hit points from a marker list, an EDL or a CSV export into a new timeline", AppMenu::file, importGroup, [this, &session]
+        AppCommand (commands::importHitPoints, "Import Hit Points" + ellipsis, "Reads hit points from a marker list, an EDL or a CSV export into a new timeline", AppMenu::File, importGroup, [this, &session]
                     { session.askToSaveChangesThen ([this]
                                                     { importHitPoints(); }); })
             .withKey (commandKey ('i')),
-        AppCommand (commands::exportCsv, "Export CSV" + ellipsis, "Saves all hit points and the timeline total as a CSV file", AppMenu::file, exportGroup, [this]
+        AppCommand (commands::exportCsv, "Export CSV" + ellipsis, "Saves all hit points and the timeline total as a CSV file", AppMenu::File, exportGroup, [this]
                     { exportCsv(); })
             .withKey (commandKey ('e')),
-        AppCommand (commands::exportTempoMap, "Export Tempo Map (MIDI)" + ellipsis, "Saves the timeline as a Standard MIDI File with a tempo, meter and marker at every hit point", AppMenu::file, exportGroup, [this]
+        AppCommand (commands::exportTempoMap, "Export Tempo Map (MIDI)" + ellipsis, "Saves the timeline as a Standard MIDI File with a tempo, meter and marker at every hit point", AppMenu::File, exportGroup, [this]
                     { exportTempoMap(); })
             .withKey (commandKey ('e', true)),
-        AppCommand (commands::quit, "Quit", "Quits Spanmark", AppMenu::file, quitGroup, []
+        AppCommand (commands::quit, "Quit", "Quits Spanmark", AppMenu::File, quitGroup, []
                     {
                         if (auto* app = juce::JUCEApplicationBase::getInstance())
                             app->systemRequestedQuit(); })
             .withKey (commandKey ('q')),
 
-        AppCommand (commands::undo, "Undo", "Takes back the last change to the session", AppMenu::edit, undoGroup, [this]
+        AppCommand (commands::undo, "Undo", "Takes back the last change to the session", AppMenu::Edit, undoGroup, [this]
                     { undoOrRedo (false); })
             .withKey (commandKey ('z'))
             .enabledWhen ([this]
                           { return appState.canUndo(); }),
-        AppCommand (commands::redo, "Redo", "Makes the last change that was taken back again", AppMenu::edit, undoGroup, [this]
+        AppCommand (commands::redo, "Redo", "Makes the last change that was taken back again", AppMenu::Edit, undoGroup, [this]
                     { undoOrRedo (true); })
             .withKey (commandKey ('z', true))
             .withKey (commandKey ('y'))
             .enabledWhen ([this]
                           { return appState.canRedo(); }),
-        AppCommand (commands::copyResult, "Copy Result", "Copies the results of all hit points to the clipboard as text", AppMenu::edit, editGroup, [this]
+        AppCommand (commands::copyResult, "Copy Result", "Copies the results of all hit points to the clipboard as text", AppMenu::Edit, editGroup, [this]
                     { juce::SystemClipboard::copyTextToClipboard (appState.getAllResultsText()); })
             .withKey (commandKey ('c', true)),
-        AppCommand (commands::pasteHitPoints, "Paste Hit Points", "Reads hit points from the text on the clipboard into a new timeline", AppMenu::edit, editGroup, [this, &session]
+        AppCommand (commands::pasteHitPoints, "Paste Hit Points", "Reads hit points from the text on the clipboard into a new timeline", AppMenu::Edit, editGroup, [this, &session]
                     { session.askToSaveChangesThen ([this]
                                                     { pasteHitPoints(); }); })
             .withKey (commandKey ('v', true)),
-        AppCommand (commands::addHitPoint, "Add Hit Point", "Adds a hit point after the last one and selects it", AppMenu::edit, editGroup, [this]
+        AppCommand (commands::addHitPoint, "Add Hit Point", "Adds a hit point after the last one and selects it", AppMenu::Edit, editGroup, [this]
                     { appState.addSegment(); })
             .withKey (commandKey (KeyPress::returnKey)),
-        AppCommand (commands::removeHitPoint, "Remove Hit Point", "Removes the selected hit point", AppMenu::edit, editGroup, [this]
+        AppCommand (commands::removeHitPoint, "Remove Hit Point", "Removes the selected hit point", AppMenu::Edit, editGroup, [this]
                     { appState.removeSelectedSegment(); })
             .enabledWhen ([this]
                           { return appState.getSegments().size() > 1; }),
-        AppCommand (commands::clearAll, "Clear All", "Replaces every hit point with one empty hit point", AppMenu::edit, editGroup, [this]
+        AppCommand (commands::clearAll, "Clear All", "Replaces every hit point with one empty hit point", AppMenu::Edit, editGroup, [this]
                     { appState.clearAll(); }),
-        AppCommand (commands::musicalMode, "Musical Mode", "Shows fractional beats as whole beats plus a note value", AppMenu::edit, modeGroup, [this]
+        AppCommand (commands::musicalMode, "Musical Mode", "Shows fractional beats as whole beats plus a note value", AppMenu::Edit, modeGroup, [this]
                     { toggleMusicalMode(); })
             .tickedWhen ([this]
                          { return appState.getSelectedSegment().musicalMode; }),
 
-        AppCommand (commands::zoomIn, "Zoom In", "Makes the window and everything in it larger, up to 200 %", AppMenu::view, viewGroup, [this]
+        AppCommand (commands::zoomIn, "Zoom In", "Makes the window and everything in it larger, up to 200 %", AppMenu::View, viewGroup, [this]
                     { setZoom (zoomStepIn (zoom)); })
             .withKey (commandKey ('='))
             .withKey (commandKey ('+', true))
             .withKey (commandKey (KeyPress::numberPadAdd))
             .enabledWhen ([this]
                           { return zoom < largestZoom; }),
-        AppCommand (commands::zoomOut, "Zoom Out", "Makes the window and everything in it smaller, down to 75 %", AppMenu::view, viewGroup, [this]
+        AppCommand (commands::zoomOut, "Zoom Out", "Makes the window and everything in it smaller, down to 75 %", AppMenu::View, viewGroup, [this]
                     { setZoom (zoomStepOut (zoom)); })
             .withKey (commandKey ('-'))
             .withKey (commandKey (KeyPress::numberPadSubtract))
             .enabledWhen ([this]
                           { return zoom > smallestZoom; }),
-        AppCommand (commands::actualSize, "Actual Size", "Returns to the size the desktop asks for (100 % on an ordinary screen)", AppMenu::view, viewGroup, [this]
+        AppCommand (commands::actualSize, "Actual Size", "Returns to the size the desktop asks for (100 % on an ordinary screen)", AppMenu::View, viewGroup, [this]
                     { setZoom (desktopZoom); })
             .withKey (commandKey ('0'))
             .enabledWhen ([this]
                           { return zoom != desktopZoom; }),
 
-        AppCommand (commands::findTempo, "Find Tempo" + ellipsis, "Finds the tempos that put the most hit points on the beat", AppMenu::timeline, timelineGroup, [this]
+        AppCommand (commands::findTempo, "Find Tempo" + ellipsis, "Finds the tempos that put the most hit points on the beat", AppMenu::Timeline, timelineGroup, [this]
                     { showFindTempo(); })
             .withKey (commandKey ('t')),
-        AppCommand (commands::previousHitPoint, "Previous Hit Point", "Selects the hit point before the selected one", AppMenu::timeline, timelineGroup, [this]
+        AppCommand (commands::previousHitPoint, "Previous Hit Point", "Selects the hit point before the selected one", AppMenu::Timeline, timelineGroup, [this]
                     { selectNeighbour (-1); })
             .withKey (commandKey (KeyPress::upKey))
             .enabledWhen ([hasNeighbour]
                           { return hasNeighbour (-1); }),
-        AppCommand (commands::nextHitPoint, "Next Hit Point", "Selects the hit point after the selected one", AppMenu::timeline, timelineGroup, [this]
+        AppCommand (commands::nextHitPoint, "Next Hit Point", "Selects the hit point after the selected one", AppMenu::Timeline, timelineGroup, [this]
                     { selectNeighbour (1); })
             .withKey (commandKey (KeyPress::downKey))
             .enabledWhen ([hasNeighbour]
                           { return hasNeighbour (1); }),
 
-        AppCommand (commands::showManual, "Spanmark Manual", "Opens the user manual in the web browser", AppMenu::help, helpGroup, []
+        AppCommand (commands::showManual, "Spanmark Manual", "Opens the user manual in the web browser", AppMenu::Help, helpGroup, []
                     { openUserManual(); })
             .withKey (KeyPress (KeyPress::F1Key)),
-        AppCommand (commands::showAbout, "About Spanmark", "Shows the version and the licences", AppMenu::help, helpGroup, [this]
+        AppCommand (commands::showAbout, "About Spanmark", "Shows the version and the licences", AppMenu::Help, helpGroup, [this]
                     { showAbout(); }),
     });
 

@@ -151,7 +151,7 @@ void MainComponent::exportTempoMap()
 {
     if (! hasTempoMapToExport (appState))
     {
-        showTempoMapExportResult ({ TempoMapExportOutcome::nothingToExport, {} });
+        showTempoMapExportResult ({ TempoMapExportOutcome::NothingToExport, {} });
         return;
     }
 

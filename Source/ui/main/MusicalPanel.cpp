@@ -44,9 +44,9 @@ MusicalPanel::MusicalPanel (SegmentEditing& segmentEditing)
     for (auto* denominator : { "1", "2", "4", "8", "16", "32" })
         denominatorCombo.addItem (denominator, ++denominatorId);
 
-    editing.bindDecimalEditor (tempoEditor, FieldEditor::tempo, &SegmentData::tempoBpm, maxTypedTempoBpm);
-    editing.bindIntegerEditor (numeratorEditor, FieldEditor::numerator, &SegmentData::timeSigNumerator, 1, maxTypedWholeNumber);
-    editing.bindIntegerEditor (barsEditor, FieldEditor::bars, &SegmentData::bars, 0, maxTypedWholeNumber);
+    editing.bindDecimalEditor (tempoEditor, FieldEditor::Tempo, &SegmentData::tempoBpm, maxTypedTempoBpm);
+    editing.bindIntegerEditor (numeratorEditor, FieldEditor::Numerator, &SegmentData::timeSigNumerator, 1, maxTypedWholeNumber);
+    editing.bindIntegerEditor (barsEditor, FieldEditor::Bars, &SegmentData::bars, 0, maxTypedWholeNumber);
 
     // The limits of the typed numbers.
     tempoEditor.setTooltip ("Beats per minute, 0 to 10,000; a comma works as the decimal point");
@@ -65,9 +65,9 @@ MusicalPanel::MusicalPanel (SegmentEditing& segmentEditing)
     // The cursor keys step as the arrows do; Page Up and Page Down take ten tempo steps.
     tempoEditor.pageSteps = 10;
     tempoEditor.onStep = [this] (int steps)
-    { stepTempo (steps, undoGroupOf (FieldEditor::tempo)); };
+    { stepTempo (steps, undoGroupOf (FieldEditor::Tempo)); };
     barsEditor.onStep = [this] (int steps)
-    { stepBars (steps, undoGroupOf (FieldEditor::bars)); };
+    { stepBars (steps, undoGroupOf (FieldEditor::Bars)); };
 
     denominatorCombo.onChange = [this]
     {

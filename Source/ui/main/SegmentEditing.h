@@ -14,12 +14,12 @@ namespace spanmark
 */
 enum class FieldEditor
 {
-    start = 1,
-    end,
-    duration,
-    numerator,
-    tempo,
-    bars
+    Start = 1,
+    End,
+    Duration,
+    Numerator,
+    Tempo,
+    Bars
 };
 
 /** The undo group (AppState::updateSegment) of a field's edits. */

@@ -24,9 +24,9 @@ namespace
     */
     enum class RowState
     {
-        chained,
-        standalone,
-        negative
+        Chained,
+        Standalone,
+        Negative
     };
 
     struct CardColours
@@ -38,7 +38,7 @@ namespace
     {
         switch (state)
         {
-            case RowState::negative:
+            case RowState::Negative:
                 if (selected)
                     return { withAlphaByte (palette::warning.brighter (0.08f), 0xcc),
                              withAlphaByte (palette::warning, 0x61),
@@ -48,7 +48,7 @@ namespace
                          withAlphaByte (palette::warning.darker (0.35f), 0x2e),
                          withAlphaByte (palette::warning, 0x7a) };
 
-            case RowState::chained:
+            case RowState::Chained:
                 if (selected)
                     return { withAlphaByte (palette::accentDeep, 0xd1),
                              withAlphaByte (palette::accentMid, 0x94),
@@ -58,7 +58,7 @@ namespace
                          withAlphaByte (palette::accentMid, 0x38),
                          withAlphaByte (palette::accent, 0x7a) };
 
-            case RowState::standalone:
+            case RowState::Standalone:
             default:
                 if (selected)
                     return { withAlphaByte (palette::standalone, 0xd1),
@@ -73,8 +73,8 @@ namespace
 
     juce::Colour accentBarColour (RowState state, bool selected)
     {
-        const auto base = state == RowState::negative  ? palette::warning
-                          : state == RowState::chained ? palette::accent
+        const auto base = state == RowState::Negative  ? palette::warning
+                          : state == RowState::Chained ? palette::accent
                                                        : palette::standaloneBright;
 
         return withAlphaByte (base, selected ? 0xeb : 0x94);
@@ -211,9 +211,9 @@ namespace
                 return;
 
             const auto negative = hasNegativeSpan (*segment);
-            const auto state = negative                     ? RowState::negative
-                               : segment->chainedToTimeline ? RowState::chained
-                                                            : RowState::standalone;
+            const auto state = negative                     ? RowState::Negative
+                               : segment->chainedToTimeline ? RowState::Chained
+                                                            : RowState::Standalone;
 
             const auto width = getWidth();
             const auto height = getHeight();

@@ -56,9 +56,9 @@ TimingPanel::TimingPanel (SegmentEditing& segmentEditing)
     inputModeButton.onClick = [this]
     { toggleDurationInput(); };
 
-    editing.bindTimecodeEditor (startEditor, FieldEditor::start, &SegmentData::startTimecode);
-    editing.bindTimecodeEditor (endEditor, FieldEditor::end, &SegmentData::endTimecode);
-    editing.bindDecimalEditor (durationEditor, FieldEditor::duration, &SegmentData::durationSeconds, maxTypedDurationSeconds);
+    editing.bindTimecodeEditor (startEditor, FieldEditor::Start, &SegmentData::startTimecode);
+    editing.bindTimecodeEditor (endEditor, FieldEditor::End, &SegmentData::endTimecode);
+    editing.bindDecimalEditor (durationEditor, FieldEditor::Duration, &SegmentData::durationSeconds, maxTypedDurationSeconds);
 
     fpsCombo.onChange = [this]
     {
@@ -144,17 +144,7 @@ void TimingPanel::showSegment (const SegmentData& segment, bool startFollowsChai
 //==============================================================================
 void TimingPanel::toggleDurationInput()
 {
-    // Either way the segment keeps the span it resolved to: its typed start and end become the
-    // resolved ones and its duration their distance.
     editing.getAppState().updateSelectedSegment ([] (SegmentData& segment)
-                                                 {
-                                                     const auto rate = findFrameRate (segment.frameRateLabel);
-                                                     const auto start = timecodeToSeconds (segment.resolvedStart, rate);
-                                                     const auto end = timecodeToSeconds (segment.resolvedEnd, rate);
-
-                                                     segment.durationInput = ! segment.durationInput;
-                                                     segment.startTimecode = secondsToTimecode (start, rate);
-                                                     segment.endTimecode = secondsToTimecode (end, rate);
-                                                     segment.durationSeconds = juce::jmax (0.0, end - start); });
+                                                 { spanmark::toggleDurationInput (segment); });
 }
 } // namespace spanmark

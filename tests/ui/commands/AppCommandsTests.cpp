@@ -114,11 +114,11 @@ namespace
         const std::vector<juce::String> timeline { "Find Tempo" + ellipsis, "Previous Hit Point", "Next Hit Point" };
         const std::vector<juce::String> help { "Spanmark Manual", "About Spanmark" };
 
-        EXPECT_EQ (itemsOf (table.createMenu (AppMenu::file)), file);
-        EXPECT_EQ (itemsOf (table.createMenu (AppMenu::edit)), edit);
-        EXPECT_EQ (itemsOf (table.createMenu (AppMenu::view)), view);
-        EXPECT_EQ (itemsOf (table.createMenu (AppMenu::timeline)), timeline);
-        EXPECT_EQ (itemsOf (table.createMenu (AppMenu::help)), help);
+        EXPECT_EQ (itemsOf (table.createMenu (AppMenu::File)), file);
+        EXPECT_EQ (itemsOf (table.createMenu (AppMenu::Edit)), edit);
+        EXPECT_EQ (itemsOf (table.createMenu (AppMenu::View)), view);
+        EXPECT_EQ (itemsOf (table.createMenu (AppMenu::Timeline)), timeline);
+        EXPECT_EQ (itemsOf (table.createMenu (AppMenu::Help)), help);
     }
 
     TEST (AppCommandMenus, EveryShortcutBelongsToItsCommandAndNoneTakesTheEditorsKeys)

@@ -184,14 +184,14 @@ namespace
                                                       if (test::hasDisplay())
                                                           showCsvExportFailure(); });
 
-            EXPECT_EQ (failures, outcome == CsvExportOutcome::failed ? 1 : 0);
+            EXPECT_EQ (failures, outcome == CsvExportOutcome::Failed ? 1 : 0);
 
             if (test::hasDisplay())
             {
                 test::dispatchPendingMessages();
                 const auto alerts = test::openAlertWindows();
 
-                if (outcome == CsvExportOutcome::failed)
+                if (outcome == CsvExportOutcome::Failed)
                 {
                     EXPECT_EQ (alerts.size(), 1u);
 
@@ -217,7 +217,7 @@ namespace
         void expectFailureChangesNothing (const juce::File& chosen, const AppState& state)
         {
             const auto before = snapshotOf (root);
-            EXPECT_EQ (exportTo (chosen, state), CsvExportOutcome::failed);
+            EXPECT_EQ (exportTo (chosen, state), CsvExportOutcome::Failed);
             EXPECT_EQ (snapshotOf (root), before);
         }
 
@@ -298,7 +298,7 @@ namespace
 
         // With room again the same export goes through.
         folder.getChildFile ("filler.bin").deleteFile();
-        EXPECT_EQ (exportTo (existing, state), CsvExportOutcome::written);
+        EXPECT_EQ (exportTo (existing, state), CsvExportOutcome::Written);
         EXPECT_EQ (bytesOf (existing), state.buildCsv().replace ("\n", "\r\n"));
     }
 
@@ -342,7 +342,7 @@ namespace
             startOver();
             ASSERT_TRUE (chosen.deleteFile());
             ASSERT_TRUE (precious.createSymbolicLink (chosen, true));
-            EXPECT_EQ (exportTo (chosen, state), CsvExportOutcome::written);
+            EXPECT_EQ (exportTo (chosen, state), CsvExportOutcome::Written);
             EXPECT_EQ (bytesOf (precious), "someone else's file") << "the export goes to the name, not through the link";
             EXPECT_FALSE (chosen.isSymbolicLink());
             EXPECT_EQ (bytesOf (chosen), document);
@@ -352,7 +352,7 @@ namespace
             SCOPED_TRACE ("saved again by another program");
             startOver();
             ASSERT_TRUE (chosen.replaceWithText ("a newer export from elsewhere, longer than before"));
-            EXPECT_EQ (exportTo (chosen, state), CsvExportOutcome::written); // the user chose to replace it
+            EXPECT_EQ (exportTo (chosen, state), CsvExportOutcome::Written); // the user chose to replace it
             EXPECT_EQ (bytesOf (chosen), document);
             EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
         }

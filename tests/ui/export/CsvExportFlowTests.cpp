@@ -76,7 +76,7 @@ namespace
 
         EXPECT_EQ (finishCsvExport (juce::File(), state, [&]
                                     { ++failures; }),
-                   CsvExportOutcome::cancelled);
+                   CsvExportOutcome::Cancelled);
         EXPECT_EQ (failures, 0);
     }
 
@@ -88,16 +88,16 @@ namespace
         const auto report = [&]
         { ++failures; };
 
-        EXPECT_EQ (finishCsvExport (scratch.folder.getChildFile ("cues.txt"), state, report), CsvExportOutcome::written);
+        EXPECT_EQ (finishCsvExport (scratch.folder.getChildFile ("cues.txt"), state, report), CsvExportOutcome::Written);
         EXPECT_EQ (bytesOf (scratch.folder.getChildFile ("cues.csv")), freshSessionBytes);
 
-        EXPECT_EQ (finishCsvExport (scratch.folder.getChildFile ("Cue.CSV"), state, report), CsvExportOutcome::written);
+        EXPECT_EQ (finishCsvExport (scratch.folder.getChildFile ("Cue.CSV"), state, report), CsvExportOutcome::Written);
         EXPECT_EQ (bytesOf (scratch.folder.getChildFile ("Cue.CSV")), freshSessionBytes);
 
         // The session is read when the dialog closes, not when it opened.
         state.updateSelectedSegment ([] (SegmentData& s)
                                      { s.tempoBpm = 96.0; });
-        EXPECT_EQ (finishCsvExport (scratch.folder.getChildFile ("later"), state, report), CsvExportOutcome::written);
+        EXPECT_EQ (finishCsvExport (scratch.folder.getChildFile ("later"), state, report), CsvExportOutcome::Written);
         EXPECT_TRUE (bytesOf (scratch.folder.getChildFile ("later.csv")).contains (",4/4,96.000,8,Bars / Beats,4 Bars + 0.00 Beats,,\r\n"));
 
         EXPECT_EQ (failures, 0);
@@ -115,7 +115,7 @@ namespace
 
         EXPECT_EQ (finishCsvExport (scratch.folder.getChildFile ("cues.txt"), state, [&]
                                     { ++failures; }),
-                   CsvExportOutcome::written);
+                   CsvExportOutcome::Written);
         EXPECT_EQ (bytesOf (existing), freshSessionBytes);
         EXPECT_EQ (failures, 0);
     }
@@ -177,7 +177,7 @@ namespace
 
             EXPECT_EQ (finishCsvExport (chosen, state, [&]
                                         { ++failures; }),
-                       CsvExportOutcome::failed);
+                       CsvExportOutcome::Failed);
             EXPECT_EQ (failures, 1);
             c.check (scratch.folder);
 
@@ -197,7 +197,7 @@ namespace
         AppState state;
 
         ASSERT_TRUE (test::openAlertWindows().empty());
-        EXPECT_EQ (finishCsvExport (scratch.folder.getChildFile ("folder.csv"), state, showCsvExportFailure), CsvExportOutcome::failed);
+        EXPECT_EQ (finishCsvExport (scratch.folder.getChildFile ("folder.csv"), state, showCsvExportFailure), CsvExportOutcome::Failed);
         test::dispatchPendingMessages();
 
         const auto alerts = test::openAlertWindows();

@@ -69,10 +69,10 @@ namespace
         ScratchFolder scratch;
         AppState state;
 
-        EXPECT_EQ (finishTempoMapExport (juce::File(), state).outcome, TempoMapExportOutcome::cancelled);
+        EXPECT_EQ (finishTempoMapExport (juce::File(), state).outcome, TempoMapExportOutcome::Cancelled);
 
         auto result = finishTempoMapExport (scratch.folder.getChildFile ("1M1 v2.3"), state);
-        EXPECT_EQ (result.outcome, TempoMapExportOutcome::written);
+        EXPECT_EQ (result.outcome, TempoMapExportOutcome::Written);
         EXPECT_TRUE (result.notes.isEmpty());
         EXPECT_EQ (bytesOf (scratch.folder.getChildFile ("1M1 v2.3.mid")), state.buildTempoMapMidi().bytes);
 
@@ -80,7 +80,7 @@ namespace
         state.updateSelectedSegment ([] (SegmentData& s)
                                      { s.tempoBpm = 0.0; });
         result = finishTempoMapExport (scratch.folder.getChildFile ("1M1 v2.3.MID"), state);
-        EXPECT_EQ (result.outcome, TempoMapExportOutcome::written);
+        EXPECT_EQ (result.outcome, TempoMapExportOutcome::Written);
         EXPECT_EQ (result.notes, juce::StringArray ("Segment 1 has no usable tempo; written at 120.000 BPM so its hit stays on time"));
         EXPECT_EQ (bytesOf (scratch.folder.getChildFile ("1M1 v2.3.MID")), state.buildTempoMapMidi().bytes);
 
@@ -94,7 +94,7 @@ namespace
         makeStandalone (state);
 
         EXPECT_FALSE (hasTempoMapToExport (state));
-        EXPECT_EQ (finishTempoMapExport (scratch.folder.getChildFile ("cue.mid"), state).outcome, TempoMapExportOutcome::nothingToExport);
+        EXPECT_EQ (finishTempoMapExport (scratch.folder.getChildFile ("cue.mid"), state).outcome, TempoMapExportOutcome::NothingToExport);
         EXPECT_TRUE (scratch.entries().isEmpty());
     }
 
@@ -108,7 +108,7 @@ namespace
         AppState state;
         const auto result = finishTempoMapExport (taken, state);
 
-        EXPECT_EQ (result.outcome, TempoMapExportOutcome::failed);
+        EXPECT_EQ (result.outcome, TempoMapExportOutcome::Failed);
         EXPECT_TRUE (result.notes.isEmpty());
         EXPECT_EQ (taken.getChildFile ("inside").loadFileAsString(), "kept");
         EXPECT_EQ (scratch.entries(), juce::StringArray ("taken.mid"));
@@ -132,12 +132,12 @@ namespace
             manyNotes.add ("Note " + juce::String (i));
 
         const Case cases[] = {
-            { { TempoMapExportOutcome::failed, {} }, juce::MessageBoxIconType::WarningIcon, "The MIDI file could not be saved to the selected location." },
-            { { TempoMapExportOutcome::nothingToExport, {} }, juce::MessageBoxIconType::InfoIcon, "There is no timeline to export: chain at least one hit point." },
-            { { TempoMapExportOutcome::written, { "A has no usable tempo", "B is in 7/3" } }, juce::MessageBoxIconType::InfoIcon, "The tempo map was saved. Please note:\n- A has no usable tempo\n- B is in 7/3" },
-            { { TempoMapExportOutcome::written, manyNotes }, juce::MessageBoxIconType::InfoIcon, "The tempo map was saved. Please note:\n- Note 1\n- Note 2\n- Note 3\n- Note 4\n- Note 5\n- Note 6\n- Note 7\n- Note 8\n- Note 9\n- Note 10\n- Note 11\n- Note 12\n- and 2 more like these" },
-            { { TempoMapExportOutcome::written, {} }, juce::MessageBoxIconType::InfoIcon, nullptr },
-            { { TempoMapExportOutcome::cancelled, {} }, juce::MessageBoxIconType::InfoIcon, nullptr },
+            { { TempoMapExportOutcome::Failed, {} }, juce::MessageBoxIconType::WarningIcon, "The MIDI file could not be saved to the selected location." },
+            { { TempoMapExportOutcome::NothingToExport, {} }, juce::MessageBoxIconType::InfoIcon, "There is no timeline to export: chain at least one hit point." },
+            { { TempoMapExportOutcome::Written, { "A has no usable tempo", "B is in 7/3" } }, juce::MessageBoxIconType::InfoIcon, "The tempo map was saved. Please note:\n- A has no usable tempo\n- B is in 7/3" },
+            { { TempoMapExportOutcome::Written, manyNotes }, juce::MessageBoxIconType::InfoIcon, "The tempo map was saved. Please note:\n- Note 1\n- Note 2\n- Note 3\n- Note 4\n- Note 5\n- Note 6\n- Note 7\n- Note 8\n- Note 9\n- Note 10\n- Note 11\n- Note 12\n- and 2 more like these" },
+            { { TempoMapExportOutcome::Written, {} }, juce::MessageBoxIconType::InfoIcon, nullptr },
+            { { TempoMapExportOutcome::Cancelled, {} }, juce::MessageBoxIconType::InfoIcon, nullptr },
         };
 
         for (const auto& c : cases)
