@@ -286,35 +286,8 @@ void MainComponent::updateResultViewport()
 }
 
 //==============================================================================
-juce::RectangleList<int> MainComponent::getAreaCoveredByChildren()
-{
-    juce::RectangleList<int> covered;
-
-    for (auto* child : std::initializer_list<juce::Component*> { &inputModeButton, &startEditor, &endEditor, &durationEditor, &fpsCombo, &numeratorEditor, &denominatorCombo, &tempoEditor, &barsEditor, &clearAllButton, &copyResultButton, &exportCsvButton, &helpButton, &musicalModeButton })
-    {
-        if (child->isVisible())
-        {
-            auto area = theme::AppLookAndFeel::getOpaqueArea (*child);
-            area.offsetAll (child->getPosition());
-            covered.add (area);
-        }
-    }
-
-    if (resultViewport.isVisible() && resultViewport.getAlpha() >= 1.0f && resultBox.getAlpha() >= 1.0f)
-    {
-        // Only what the viewport shows of the box.
-        auto area = resultBox.getOpaqueArea();
-        area.offsetAll (getLocalPoint (&resultBox, juce::Point<int>()));
-        area.clipTo (getLocalArea (&resultViewport, juce::Rectangle<int> (resultViewport.getViewWidth(), resultViewport.getViewHeight())));
-        covered.add (area);
-    }
-
-    return covered;
-}
-
 void MainComponent::paint (juce::Graphics& g)
 {
-    paintMainBackdrop (g, getLocalBounds(), [this]
-                       { return getAreaCoveredByChildren(); });
+    backdrop.paint (g, getLocalBounds());
 }
 } // namespace spanmark

@@ -6,6 +6,7 @@
 #include "ui/commands/CommandTable.h"
 #include "ui/findtempo/FindTempoWindow.h"
 #include "ui/import/HitPointImportComponent.h"
+#include "ui/main/MainBackdrop.h"
 #include "ui/main/ModeSelectorComponent.h"
 #include "ui/main/ResultBoxComponent.h"
 #include "ui/main/SegmentListComponent.h"
@@ -41,8 +42,13 @@ public:
     ~MainComponent() override;
 
     //==============================================================================
-    /** Paints the backdrop: background gradients, glow, the section cards, divider and accent strip. */
+    /** Paints the backdrop: background gradients, glow, the section cards, divider and accent
+        strip, from an image drawn once for each size and display scale (MainBackdrop).
+    */
     void paint (juce::Graphics& g) override;
+
+    /** The backdrop's image cache: which image it blits and how often it has drawn one. */
+    const MainBackdrop& getBackdrop() const noexcept { return backdrop; }
 
     /** Places every child for the current size, then sizes the result inside its viewport. */
     void resized() override;
@@ -133,8 +139,6 @@ private:
     //==============================================================================
     void installTheme();
 
-    // The pixels the children paint opaquely whatever lies beneath: the backdrop leaves them out.
-    juce::RectangleList<int> getAreaCoveredByChildren();
     void styleInputEditor (juce::TextEditor& editor, const juce::String& allowedCharacters);
     void styleStepButton (juce::ArrowButton& button);
 
@@ -174,6 +178,9 @@ private:
 
     //==============================================================================
     bool updatingFromState = false;
+
+    // The backdrop's image, drawn again only when the size or the display scale changes.
+    MainBackdrop backdrop;
 
     // Set by undo and redo: the next refresh also rewrites the editor that has the focus.
     bool refreshFocusedEditor = false;
