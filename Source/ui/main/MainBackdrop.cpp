@@ -3,6 +3,9 @@
 #include "theme/Theme.h"
 #include "ui/main/MainLayout.h"
 
+#include <chrono>
+#include <future>
+
 namespace spanmark
 {
 namespace palette = theme::palette;
@@ -19,6 +22,20 @@ namespace
                                      layout.content.getWidth(),
                                      juce::jmax (0, slab.getHeight() - 16))
             .toFloat();
+    }
+
+    /** The image drawInAdvance started, with the size and scale it is for (message thread only). */
+    struct ImageInAdvance
+    {
+        juce::Rectangle<int> bounds;
+        float scale = 0.0f;
+        std::future<juce::Image> image;
+    };
+
+    ImageInAdvance& imageInAdvance()
+    {
+        static ImageInAdvance pending;
+        return pending;
     }
 } // namespace
 
@@ -124,6 +141,17 @@ juce::Image MainBackdrop::drawImage (juce::Rectangle<int> bounds, float scale)
     return result;
 }
 
+void MainBackdrop::drawInAdvance (juce::Rectangle<int> bounds, float scale)
+{
+    auto& pending = imageInAdvance();
+    pending.bounds = bounds;
+    pending.scale = scale;
+
+    // Only JUCE's fills, no font: safe off the message thread.
+    pending.image = std::async (std::launch::async, [bounds, scale]
+                                { return drawImage (bounds, scale); });
+}
+
 void MainBackdrop::paint (juce::Graphics& g, juce::Rectangle<int> bounds)
 {
     if (bounds.isEmpty())
@@ -133,7 +161,21 @@ void MainBackdrop::paint (juce::Graphics& g, juce::Rectangle<int> bounds)
 
     if (! image.isValid() || bounds != imageBounds || scale != imageScale)
     {
-        image = drawImage (bounds, scale);
+        auto& pending = imageInAdvance();
+
+        if (pending.image.valid() && pending.bounds == bounds && pending.scale == scale)
+        {
+            image = pending.image.get();
+        }
+        else
+        {
+            // One drawn in advance for another size or scale goes once it is done.
+            if (pending.image.valid() && pending.image.wait_for (std::chrono::seconds (0)) == std::future_status::ready)
+                pending.image = {};
+
+            image = drawImage (bounds, scale);
+        }
+
         imageBounds = bounds;
         imageScale = scale;
         ++numImagesDrawn;

@@ -36,10 +36,18 @@ public:
     */
     static juce::Image drawImage (juce::Rectangle<int> bounds, float scale);
 
+    /** Starts drawing the image for a component of the given bounds at the given scale on a
+        worker thread. The next paint() of any MainBackdrop at that size and scale takes it
+        (waiting for the worker if it has not finished) instead of drawing its own: the app calls
+        it at start-up, so that the first frame's image is drawn while the window is being made.
+        Call it on the message thread; a later call replaces an image not yet taken.
+    */
+    static void drawInAdvance (juce::Rectangle<int> bounds, float scale);
+
     /** The image paint() blits; invalid before the first paint. */
     const juce::Image& getImage() const noexcept { return image; }
 
-    /** How many times paint() has drawn the image (for tests). */
+    /** How many times paint() has drawn the image, or taken one drawn in advance (for tests). */
     int getNumImagesDrawn() const noexcept { return numImagesDrawn; }
 
 private:

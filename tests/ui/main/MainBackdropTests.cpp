@@ -63,6 +63,31 @@ namespace
         }
     }
 
+    TEST (MainBackdrop, AnImageDrawnInAdvanceIsTakenOnlyForItsSizeAndScale)
+    {
+        MainComponent plain;
+        const auto expected = test::snapshot (plain);
+
+        // For the window's size and scale: the first paint takes it, and it shows the same.
+        MainBackdrop::drawInAdvance ({ 1280, 860 }, 1.0f);
+        MainComponent taking;
+        EXPECT_TRUE (test::sameImages (test::snapshot (taking), expected));
+        EXPECT_EQ (taking.getBackdrop().getNumImagesDrawn(), 1);
+
+        // For another size: the window draws its own.
+        MainBackdrop::drawInAdvance ({ 1000, 700 }, 1.0f);
+        MainComponent other;
+        EXPECT_TRUE (test::sameImages (test::snapshot (other), expected));
+        EXPECT_EQ (other.getBackdrop().getNumImagesDrawn(), 1);
+
+        // Whether that image was taken or dropped, a window of its size looks as always.
+        MainComponent small;
+        small.setSize (1000, 700);
+        MainComponent smallPlain;
+        smallPlain.setSize (1000, 700);
+        EXPECT_TRUE (test::sameImages (test::snapshot (small), test::snapshot (smallPlain)));
+    }
+
     TEST (MainBackdrop, TheImageHoldsTheBackdropAsPaintedStraightAtTheDevicesResolution)
     {
         const juce::Rectangle<int> bounds (1100, 680);
