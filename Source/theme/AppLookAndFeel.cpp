@@ -28,24 +28,6 @@ AppLookAndFeel::~AppLookAndFeel()
 }
 
 //==============================================================================
-juce::RectangleList<int> AppLookAndFeel::getOpaqueArea (juce::Component& component)
-{
-    auto colour = juce::Colours::transparentBlack;
-
-    if (auto* button = dynamic_cast<juce::TextButton*> (&component))
-        colour = button->findColour (button->getToggleState() ? juce::TextButton::buttonOnColourId : juce::TextButton::buttonColourId);
-    else if (dynamic_cast<juce::TextEditor*> (&component) != nullptr)
-        colour = component.findColour (juce::TextEditor::backgroundColourId);
-    else if (dynamic_cast<juce::ComboBox*> (&component) != nullptr)
-        colour = component.findColour (juce::ComboBox::backgroundColourId);
-
-    // Each is a card at these bounds, in shades of that colour that keep its alpha.
-    if (! colour.isOpaque() || component.getAlpha() < 1.0f)
-        return {};
-
-    return cardInterior ({ 0.5f, 0.5f, (float) juce::jmax (component.getWidth() - 1, 0), (float) juce::jmax (component.getHeight() - 1, 0) }, 7.0f, 1.0f);
-}
-
 void AppLookAndFeel::drawButtonBackground (juce::Graphics& g,
                                            juce::Button& button,
                                            const juce::Colour& backgroundColour,

@@ -25,13 +25,6 @@ public:
     ~AppLookAndFeel() override;
 
     //==============================================================================
-    /** The pixels of a text editor, combo box or text button that this look paints in opaque
-        colours, whatever lies beneath (its card's interior, see cardInterior), in the
-        component's coordinates. Empty for other components, for translucent colours and for a
-        component drawn with an alpha below 1. Only for contexts whose units are device pixels.
-    */
-    static juce::RectangleList<int> getOpaqueArea (juce::Component& component);
-
     /** A raised card in the button's colour, brighter on hover and more so when pressed, with
         the focus ring while the button has the keyboard focus.
     */

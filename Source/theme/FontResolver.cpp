@@ -33,7 +33,11 @@ juce::Typeface::Ptr FontResolver::getTypefaceForFont (const juce::Font& font)
 
 void FontResolver::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert, const juce::Rectangle<int>&, juce::TextLayout& textLayout)
 {
-    // As LookAndFeel_V4 draws it, but for the icon's place and size.
+    // As LookAndFeel_V4 draws it, but for the icon's place and size. JUCE 7 draws the icon in
+    // the middle of LookAndFeel_V4::drawAlertBox, between the box and the message, from the
+    // alert's icon type and size alone: there is no hook to change the icon by itself, and
+    // no way to have that routine draw the box and message without it. So the routine is
+    // repeated here with only the icon's rectangle changed; compare it with JUCE's after an upgrade.
     constexpr auto cornerSize = 4.0f;
     constexpr int iconColumn = 80;
     constexpr int iconMargin = 12;

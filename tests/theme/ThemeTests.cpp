@@ -708,43 +708,5 @@ namespace
             }
         }
     }
-
-    TEST (DrawCard, TheRimLeavesTheInteriorAloneAndPaintsTheRestAsTheWholeCard)
-    {
-        const auto marker = juce::Colour (0xffff00ff);
-
-        for (const auto& c : cardCases)
-        {
-            SCOPED_TRACE (c.what);
-            const auto interior = theme::cardInterior (c.bounds, c.cornerSize, c.thickness);
-            auto whole = backdropImage();
-            auto rim = backdropImage();
-
-            {
-                juce::Graphics g (whole);
-                drawCardInLayers (g, c.bounds, c.top, c.bottom, palette::outline, c.cornerSize, c.thickness);
-            }
-            {
-                juce::Graphics g (rim);
-                g.setColour (marker);
-
-                for (const auto& area : interior)
-                    g.fillRect (area);
-
-                theme::drawCardRim (g, c.bounds, c.top, c.bottom, palette::outline, c.cornerSize, c.thickness);
-            }
-
-            for (int y = 0; y < rim.getHeight(); ++y)
-            {
-                for (int x = 0; x < rim.getWidth(); ++x)
-                {
-                    if (interior.containsPoint ({ x, y }))
-                        ASSERT_EQ (rim.getPixelAt (x, y), marker) << x << ", " << y;
-                    else
-                        ASSERT_EQ (rim.getPixelAt (x, y), whole.getPixelAt (x, y)) << x << ", " << y;
-                }
-            }
-        }
-    }
 } // namespace
 } // namespace spanmark

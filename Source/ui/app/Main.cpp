@@ -56,6 +56,10 @@ public:
 
         // The remembered zoom, or the desktop's; set before the window is fitted to the screen.
         main->setZoom (main->getZoom());
+
+        // The backdrop's image for the first frame is drawn while the window is made.
+        if (auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+            MainBackdrop::drawInAdvance (main->getLocalBounds(), juce::Desktop::getInstance().getGlobalScaleFactor() * (float) display->scale);
         auto& commandTable = main->getCommandTable();
 
         // Below its minimum size the main component scrolls instead of shrinking.

@@ -135,41 +135,8 @@ void MainComponent::refreshFromState()
 }
 
 //==============================================================================
-juce::RectangleList<int> MainComponent::getAreaCoveredByChildren()
-{
-    juce::RectangleList<int> covered;
-
-    for (auto* panel : std::initializer_list<juce::Component*> { &timingPanel, &musicalPanel, &commandPanel })
-    {
-        for (auto* child : panel->getChildren())
-        {
-            if (child->isVisible())
-            {
-                auto area = theme::AppLookAndFeel::getOpaqueArea (*child);
-                area.offsetAll (getLocalPoint (child, juce::Point<int>()));
-                covered.add (area);
-            }
-        }
-    }
-
-    auto& resultViewport = resultPanel.getViewport();
-    auto& resultBox = resultPanel.getResultBox();
-
-    if (resultViewport.isVisible() && resultViewport.getAlpha() >= 1.0f && resultBox.getAlpha() >= 1.0f)
-    {
-        // Only what the viewport shows of the box.
-        auto area = resultBox.getOpaqueArea();
-        area.offsetAll (getLocalPoint (&resultBox, juce::Point<int>()));
-        area.clipTo (getLocalArea (&resultViewport, juce::Rectangle<int> (resultViewport.getViewWidth(), resultViewport.getViewHeight())));
-        covered.add (area);
-    }
-
-    return covered;
-}
-
 void MainComponent::paint (juce::Graphics& g)
 {
-    paintMainBackdrop (g, getLocalBounds(), [this]
-                       { return getAreaCoveredByChildren(); });
+    backdrop.paint (g, getLocalBounds());
 }
 } // namespace spanmark

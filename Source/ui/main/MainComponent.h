@@ -12,6 +12,7 @@
 #include "ui/main/MusicalPanel.h"
 #include "ui/main/ResultPanel.h"
 #include "ui/main/SegmentEditing.h"
+#include "ui/main/MainBackdrop.h"
 #include "ui/main/SegmentListComponent.h"
 #include "ui/main/TimingPanel.h"
 
@@ -47,8 +48,13 @@ public:
     ~MainComponent() override;
 
     //==============================================================================
-    /** Paints the backdrop: background gradients, glow, the section cards, divider and accent strip. */
+    /** Paints the backdrop: background gradients, glow, the section cards, divider and accent
+        strip, from an image drawn once for each size and display scale (MainBackdrop).
+    */
     void paint (juce::Graphics& g) override;
+
+    /** The backdrop's image cache: which image it blits and how often it has drawn one. */
+    const MainBackdrop& getBackdrop() const noexcept { return backdrop; }
 
     /** Places every panel, and the controls in it, for the current size; the result is fitted to
         its viewport.
@@ -137,8 +143,6 @@ private:
     //==============================================================================
     void installTheme();
 
-    // The pixels the children paint opaquely whatever lies beneath: the backdrop leaves them out.
-    juce::RectangleList<int> getAreaCoveredByChildren();
 
     // The keyboard order from panel to panel.
     void setUpKeyboardOrder();
@@ -158,6 +162,9 @@ private:
     void refreshFromState();
 
     //==============================================================================
+    // The backdrop's image, drawn again only when the size or the display scale changes.
+    MainBackdrop backdrop;
+
     AppState appState;
     theme::AppLookAndFeel appLookAndFeel;
 

@@ -2,6 +2,8 @@
 
 #include "theme/Theme.h"
 
+#include <cmath>
+
 namespace spanmark
 {
 namespace
@@ -70,6 +72,7 @@ ResultBoxComponent::~ResultBoxComponent() = default;
 void ResultBoxComponent::setResult (CalcResult newResult)
 {
     result = std::move (newResult);
+    image = {};
     repaint();
 
     if (auto* handler = getAccessibilityHandler())
@@ -135,19 +138,52 @@ juce::Rectangle<float> ResultBoxComponent::getCardBounds() const noexcept
     return { 0.0f, 2.0f, static_cast<float> (juce::jmax (getWidth(), 0)), static_cast<float> (juce::jmax (getHeight() - 4, 0)) };
 }
 
-juce::RectangleList<int> ResultBoxComponent::getOpaqueArea() const
+void ResultBoxComponent::paint (juce::Graphics& g)
 {
-    return theme::cardInterior (getCardBounds(), cardCornerSize, cardOutlineThickness);
+    const auto bounds = getLocalBounds();
+
+    if (bounds.isEmpty())
+        return;
+
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+
+    // At a zoom of a fraction of a pixel per unit the box may lie between device pixels,
+    // where an image of it would be drawn half a pixel off: it paints itself straight there.
+    if (scale != std::round (scale))
+    {
+        paintBox (g);
+        return;
+    }
+
+    if (! image.isValid() || bounds != imageBounds || scale != imageScale)
+    {
+        image = juce::Image (juce::Image::ARGB,
+                             juce::jmax (1, juce::roundToInt ((float) bounds.getWidth() * scale)),
+                             juce::jmax (1, juce::roundToInt ((float) bounds.getHeight() * scale)),
+                             true);
+        juce::Graphics imageGraphics (image);
+        imageGraphics.addTransform (juce::AffineTransform::scale (scale));
+        paintBox (imageGraphics);
+
+        imageBounds = bounds;
+        imageScale = scale;
+        ++numImagesDrawn;
+    }
+
+    // One image pixel to a device pixel: the context blits it without resampling.
+    const juce::Graphics::ScopedSaveState saved (g);
+    g.setOpacity (1.0f);
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    g.drawImageTransformed (image, juce::AffineTransform::scale (1.0f / scale));
 }
 
-void ResultBoxComponent::paint (juce::Graphics& g)
+void ResultBoxComponent::paintBox (juce::Graphics& g) const
 {
     const auto width = juce::jmax (getWidth(), 0);
     const auto height = juce::jmax (getHeight() - 4, 0);
     const auto w = static_cast<float> (width);
     const auto h = static_cast<float> (height);
 
-    // At alpha 250 the body hides what lies beneath on the dark backdrop (see theme::drawCard).
     theme::drawCard (g,
                      getCardBounds(),
                      withAlphaByte (palette::resultTop, 250),

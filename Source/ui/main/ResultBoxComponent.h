@@ -14,6 +14,11 @@ namespace spanmark
     detail lines; a Perfect Fit result is a header with the target line and one card per strategy,
     side by side when the box is wide enough, stacked otherwise. Everything is painted; the box
     has no children and handles no input. Its owner sizes it from getPreferredHeight().
+
+    What it paints depends only on the result and the size, so it is drawn once into an image
+    (at the resolution of the device it is painted to) and that image is drawn at every paint
+    until the result, the size or the display scale changes. At a scale of a fraction of a
+    device pixel per unit (125 % zoom) it paints straight into the context instead.
 */
 class ResultBoxComponent final : public juce::Component
 {
@@ -30,13 +35,17 @@ public:
     /** The height the box wants at the given width; depends only on the result and the width. */
     int getPreferredHeight (int width) const;
 
-    /** The pixels the box's card paints opaquely whatever lies beneath (its interior: see
-        theme::drawCard), in the box's coordinates. Only for contexts whose units are device pixels.
+    /** Draws the box's image, first drawing it anew when the result, the size or the context's
+        scale has changed since it was drawn (at a fractional scale: paintBox).
     */
-    juce::RectangleList<int> getOpaqueArea() const;
-
     void paint (juce::Graphics& g) override;
     void resized() override;
+
+    /** Paints the box straight into g, without the image: what paint() draws into its image. */
+    void paintBox (juce::Graphics& g) const;
+
+    /** How many times paint() has drawn the box's image (for tests). */
+    int getNumImagesDrawn() const noexcept { return numImagesDrawn; }
 
     /** Accessibility clients read the box as static text titled "Result", whose value is
         describe() of the result on display; setResult tells them when it changes.
@@ -86,6 +95,12 @@ private:
     void paintPerfectFit (juce::Graphics& g, int contentWidth, int titleHeight, int remaining) const;
 
     CalcResult result;
+
+    // The box as last drawn, with device pixels per unit, for the size it was drawn at.
+    juce::Image image;
+    float imageScale = 0.0f;
+    juce::Rectangle<int> imageBounds;
+    int numImagesDrawn = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ResultBoxComponent)
 };

@@ -300,9 +300,10 @@ namespace
         box.setResult (result);
         box.setSize (width, height);
 
+        // Straight into the recorder: paint() would draw the box's image.
         auto recorder = std::make_unique<test::PaintRecorder> (box.getLocalBounds());
         juce::Graphics g (*recorder);
-        box.paintEntireComponent (g, true);
+        box.paintBox (g);
         return recorder;
     }
 
@@ -359,6 +360,47 @@ namespace
         }
 
         EXPECT_TRUE (test::sameImages (image, blank));
+    }
+
+    TEST (ResultBoxPainting, DrawsItsImageAgainOnlyForANewResultSizeOrScale)
+    {
+        test::TestTheme theme;
+        ResultBoxComponent box;
+        box.setResult (ordinary (2));
+        box.setSize (966, 302);
+
+        const auto paintAt = [&box] (float scale)
+        { return box.createComponentSnapshot (box.getLocalBounds(), true, scale); };
+
+        paintAt (1.0f);
+        paintAt (1.0f);
+        EXPECT_EQ (box.getNumImagesDrawn(), 1);
+
+        box.setResult (perfectFit());
+        paintAt (1.0f);
+        paintAt (1.0f);
+        EXPECT_EQ (box.getNumImagesDrawn(), 2);
+
+        box.setSize (700, 302);
+        const auto cached = paintAt (1.0f);
+        EXPECT_EQ (box.getNumImagesDrawn(), 3);
+
+        // The image holds the box as it paints straight into a context.
+        juce::Image straight (juce::Image::ARGB, 700, 302, true);
+        {
+            juce::Graphics g (straight);
+            box.paintBox (g);
+        }
+
+        EXPECT_TRUE (test::sameImages (cached, straight));
+
+        paintAt (2.0f);
+        paintAt (2.0f);
+        EXPECT_EQ (box.getNumImagesDrawn(), 4);
+
+        // Between device pixels the box paints straight, without an image.
+        paintAt (1.25f);
+        EXPECT_EQ (box.getNumImagesDrawn(), 4);
     }
 
     TEST (ResultBoxPainting, TinyBoxesPaintWithoutTrouble)
