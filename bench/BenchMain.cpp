@@ -4,7 +4,8 @@
 
 int main (int argc, char** argv)
 {
-    juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return nullptr; };
+    juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase*
+    { return nullptr; };
     juce::ScopedJuceInitialiser_GUI juce;
 
     ::benchmark::Initialize (&argc, argv);

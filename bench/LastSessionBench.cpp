@@ -1,7 +1,7 @@
 #include "engine/Timecode.h"
+#include "session/io/SessionFile.h"
 #include "session/model/AppState.h"
 #include "session/model/LastSessionKeeper.h"
-#include "session/io/SessionFile.h"
 
 #include <benchmark/benchmark.h>
 

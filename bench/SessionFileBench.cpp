@@ -1,6 +1,6 @@
 #include "engine/Timecode.h"
-#include "session/model/AppState.h"
 #include "session/io/SessionFile.h"
+#include "session/model/AppState.h"
 
 #include <benchmark/benchmark.h>
 

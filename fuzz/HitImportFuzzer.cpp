@@ -11,9 +11,9 @@
 #include "FuzzInput.h"
 
 #include "engine/Timecode.h"
-#include "session/model/AppState.h"
 #include "session/import/HitPointImport.h"
 #include "session/io/TextDecoding.h"
+#include "session/model/AppState.h"
 
 #include <set>
 

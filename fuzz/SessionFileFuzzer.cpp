@@ -6,9 +6,9 @@
 
 #include "FuzzInput.h"
 
-#include "session/model/InputParsing.h"
 #include "session/io/SessionFile.h"
 #include "session/io/TextDecoding.h"
+#include "session/model/InputParsing.h"
 
 #include <cmath>
 #include <cstring>

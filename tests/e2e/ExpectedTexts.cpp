@@ -9,10 +9,10 @@
 //   spanmark_e2e_expected import <file> <marker file>
 //       Writes the text Copy Result gives after a fresh session imported the marker file.
 
-#include "session/model/AppState.h"
 #include "session/export/CsvExport.h"
 #include "session/import/HitPointImport.h"
 #include "session/io/TextDecoding.h"
+#include "session/model/AppState.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "engine/Calculation.h"
 #include "engine/Timecode.h"
-#include "session/model/AppState.h"
 #include "session/export/CsvExport.h"
+#include "session/model/AppState.h"
 
 #include <gtest/gtest.h>
 

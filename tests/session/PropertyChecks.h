@@ -2,8 +2,8 @@
 
 #include "engine/Calculation.h"
 #include "engine/Timecode.h"
-#include "session/model/AppState.h"
 #include "session/export/CsvExport.h"
+#include "session/model/AppState.h"
 
 #include <juce_core/juce_core.h>
 

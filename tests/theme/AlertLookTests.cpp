@@ -1,8 +1,8 @@
 #include "AlertTestSupport.h"
 #include "MainComponentControls.h"
 #include "UiTestSupport.h"
-#include "ui/export/CsvExportFlow.h"
 #include "ui/document/UserManual.h"
+#include "ui/export/CsvExportFlow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "session/export/TempoMapExport.h"
 
-#include "engine/Timeline.h"
 #include "engine/EngineMath.h"
 #include "engine/MusicalMeasures.h"
 #include "engine/NumberText.h"
 #include "engine/PerfectFit.h"
 #include "engine/Timecode.h"
+#include "engine/Timeline.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

@@ -1,10 +1,10 @@
 #include "session/io/SessionFile.h"
 
+#include "engine/Timecode.h"
 #include "session/io/AtomicFile.h"
 #include "session/io/Json.h"
-#include "session/model/InputParsing.h"
 #include "session/io/TextDecoding.h"
-#include "engine/Timecode.h"
+#include "session/model/InputParsing.h"
 
 #include <array>
 #include <cmath>
@@ -68,8 +68,7 @@ namespace
                              json::appendMember (out, SegmentData::inputFieldNames[i], documentValue (fields), i == 0);
                              ++i;
                          }(),
-                         ...);
-                    },
+                         ...); },
                     segment.inputFields());
     }
 
@@ -233,8 +232,7 @@ namespace
         const auto complete = std::apply ([&] (auto&... fields)
                                           {
                                               size_t i = 0;
-                                              return (reader.read (keysOfFields[i++], fields) && ...);
-                                          },
+                                              return (reader.read (keysOfFields[i++], fields) && ...); },
                                           segment.inputFields());
 
         if (! complete)

@@ -1,7 +1,7 @@
 #include "ui/app/MainWindow.h"
-#include "ui/main/MainComponent.h"
 #include "ui/app/WindowContentViewport.h"
 #include "ui/app/WindowFitting.h"
+#include "ui/main/MainComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,8 +1,8 @@
 #include "ui/document/SessionController.h"
 
 #include "session/io/SessionFile.h"
-#include "ui/document/SaveTargets.h"
 #include "ui/app/Zoom.h"
+#include "ui/document/SaveTargets.h"
 
 #include <utility>
 

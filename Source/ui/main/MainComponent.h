@@ -9,10 +9,10 @@
 #include "ui/import/HitPointImportComponent.h"
 #include "ui/main/CommandPanel.h"
 #include "ui/main/HeaderPanel.h"
+#include "ui/main/MainBackdrop.h"
 #include "ui/main/MusicalPanel.h"
 #include "ui/main/ResultPanel.h"
 #include "ui/main/SegmentEditing.h"
-#include "ui/main/MainBackdrop.h"
 #include "ui/main/SegmentListComponent.h"
 #include "ui/main/TimingPanel.h"
 
@@ -142,7 +142,6 @@ public:
 private:
     //==============================================================================
     void installTheme();
-
 
     // The keyboard order from panel to panel.
     void setUpKeyboardOrder();

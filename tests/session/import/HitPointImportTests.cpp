@@ -1,7 +1,7 @@
-#include "session/model/AppState.h"
 #include "session/export/CsvExport.h"
 #include "session/import/HitPointImport.h"
 #include "session/io/TextDecoding.h"
+#include "session/model/AppState.h"
 
 #include "engine/Timecode.h"
 

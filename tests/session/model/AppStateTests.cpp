@@ -1,5 +1,5 @@
-#include "session/model/AppState.h"
 #include "session/export/CsvExport.h"
+#include "session/model/AppState.h"
 
 #include "engine/Calculation.h"
 

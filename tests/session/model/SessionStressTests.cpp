@@ -1,7 +1,7 @@
 #include "PropertyChecks.h"
 
-#include "session/model/AppState.h"
 #include "session/export/CsvExport.h"
+#include "session/model/AppState.h"
 
 #include <gtest/gtest.h>
 

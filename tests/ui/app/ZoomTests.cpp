@@ -1,11 +1,11 @@
 #include "AlertTestSupport.h"
 #include "MainComponentControls.h"
 #include "TestHelpers.h"
-#include "ui/commands/AppCommands.h"
-#include "ui/main/MainComponent.h"
 #include "ui/app/WindowContentViewport.h"
 #include "ui/app/WindowFitting.h"
 #include "ui/app/Zoom.h"
+#include "ui/commands/AppCommands.h"
+#include "ui/main/MainComponent.h"
 
 #include <gtest/gtest.h>
 
