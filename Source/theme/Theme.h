@@ -17,6 +17,18 @@ void drawCard (juce::Graphics& g,
                float cornerSize,
                float outlineThickness);
 
+/** Paints the same card as drawCard, always with the shapes themselves: for code that draws into
+    its own cached image, off the message thread too. drawCard may blit a card drawn earlier, which
+    can differ from this by one level per channel where edges are blended.
+*/
+void drawCardDirectly (juce::Graphics& g,
+                       juce::Rectangle<float> bounds,
+                       juce::Colour top,
+                       juce::Colour bottom,
+                       juce::Colour outlineColour,
+                       float cornerSize,
+                       float outlineThickness);
+
 /** Marks the control that has the keyboard focus: a 2-pixel ring in a light shade of the accent,
     just inside the bounds. It is drawn over the control's own outline, so it stands out on
     accent-coloured controls as well.

@@ -682,7 +682,7 @@ namespace
         { "an empty card", { 10.0f, 10.0f, 0.0f, 0.0f }, palette::panel, palette::panelRaised, 7.0f, 1.0f },
     };
 
-    TEST (DrawCard, PaintsTheSamePixelsAsTheShadowBodyAndOutlinesFilledInFull)
+    TEST (DrawCard, PaintsTheSamePixelsAsTheShadowBodyAndOutlinesFilledInFullOrWithinALevelFromItsImage)
     {
         // Painted at an offset too, as a child inside a window is.
         for (const auto origin : { juce::Point<int>(), juce::Point<int> (17, 23) })
@@ -702,6 +702,17 @@ namespace
                     juce::Graphics g (actual);
                     g.setOrigin (origin);
                     theme::drawCard (g, c.bounds, c.top, c.bottom, palette::outline, c.cornerSize, c.thickness);
+                }
+
+                // A card the size of a control is blitted from an image drawn earlier (the second
+                // origin reuses the first one's), which may round an edge pixel one level apart.
+                EXPECT_LE (largestDifference (actual, expected), 1);
+
+                {
+                    actual = backdropImage();
+                    juce::Graphics g (actual);
+                    g.setOrigin (origin);
+                    theme::drawCardDirectly (g, c.bounds, c.top, c.bottom, palette::outline, c.cornerSize, c.thickness);
                 }
 
                 EXPECT_EQ (largestDifference (actual, expected), 0);

@@ -62,49 +62,49 @@ void paintMainBackdrop (juce::Graphics& g, juce::Rectangle<int> bounds)
     const auto header = juce::jmin (MainLayout::headerHeight, height);
     const auto headerCardHeight = juce::jmax (0, header - 24);
 
-    theme::drawCard (g,
-                     juce::Rectangle<int> (14, 12, juce::jmax (0, width - 28), headerCardHeight).toFloat(),
-                     palette::panelRaised.withAlpha ((juce::uint8) 245),
-                     palette::panel.withAlpha ((juce::uint8) 240),
-                     palette::outline.withAlpha ((juce::uint8) 217),
-                     13.0f,
-                     1.0f);
+    theme::drawCardDirectly (g,
+                             juce::Rectangle<int> (14, 12, juce::jmax (0, width - 28), headerCardHeight).toFloat(),
+                             palette::panelRaised.withAlpha ((juce::uint8) 245),
+                             palette::panel.withAlpha ((juce::uint8) 240),
+                             palette::outline.withAlpha ((juce::uint8) 217),
+                             13.0f,
+                             1.0f);
 
-    theme::drawCard (g,
-                     juce::Rectangle<int> (14,
-                                           header + 4,
-                                           juce::jmin (MainLayout::segmentListWidth, juce::jmax (0, width - 28)),
-                                           juce::jmax (0, height - header - 8))
-                         .toFloat(),
-                     palette::panel.withAlpha ((juce::uint8) 214),
-                     palette::panelRaised.withAlpha ((juce::uint8) 235),
-                     palette::outline.withAlpha ((juce::uint8) 184),
-                     13.0f,
-                     1.0f);
+    theme::drawCardDirectly (g,
+                             juce::Rectangle<int> (14,
+                                                   header + 4,
+                                                   juce::jmin (MainLayout::segmentListWidth, juce::jmax (0, width - 28)),
+                                                   juce::jmax (0, height - header - 8))
+                                 .toFloat(),
+                             palette::panel.withAlpha ((juce::uint8) 214),
+                             palette::panelRaised.withAlpha ((juce::uint8) 235),
+                             palette::outline.withAlpha ((juce::uint8) 184),
+                             13.0f,
+                             1.0f);
 
-    theme::drawCard (g,
-                     rowCardBounds (layout, layout.timingSlab),
-                     palette::panel.withAlpha ((juce::uint8) 122),
-                     palette::panelRaised.withAlpha ((juce::uint8) 153),
-                     palette::border.withAlpha ((juce::uint8) 107),
-                     11.0f,
-                     1.0f);
+    theme::drawCardDirectly (g,
+                             rowCardBounds (layout, layout.timingSlab),
+                             palette::panel.withAlpha ((juce::uint8) 122),
+                             palette::panelRaised.withAlpha ((juce::uint8) 153),
+                             palette::border.withAlpha ((juce::uint8) 107),
+                             11.0f,
+                             1.0f);
 
-    theme::drawCard (g,
-                     rowCardBounds (layout, layout.modeSlab),
-                     palette::panel.withAlpha ((juce::uint8) 102),
-                     palette::panelRaised.withAlpha ((juce::uint8) 148),
-                     palette::border.withAlpha ((juce::uint8) 97),
-                     11.0f,
-                     1.0f);
+    theme::drawCardDirectly (g,
+                             rowCardBounds (layout, layout.modeSlab),
+                             palette::panel.withAlpha ((juce::uint8) 102),
+                             palette::panelRaised.withAlpha ((juce::uint8) 148),
+                             palette::border.withAlpha ((juce::uint8) 97),
+                             11.0f,
+                             1.0f);
 
-    theme::drawCard (g,
-                     rowCardBounds (layout, layout.musicalSlab),
-                     palette::panelHighlight.withAlpha ((juce::uint8) 168),
-                     palette::panelRaised.withAlpha ((juce::uint8) 199),
-                     palette::outline.withAlpha ((juce::uint8) 122),
-                     13.0f,
-                     1.0f);
+    theme::drawCardDirectly (g,
+                             rowCardBounds (layout, layout.musicalSlab),
+                             palette::panelHighlight.withAlpha ((juce::uint8) 168),
+                             palette::panelRaised.withAlpha ((juce::uint8) 199),
+                             palette::outline.withAlpha ((juce::uint8) 122),
+                             13.0f,
+                             1.0f);
 
     // The divider above the command buttons: one crisp row of pixels.
     g.setColour (palette::border.withAlpha ((juce::uint8) 140));

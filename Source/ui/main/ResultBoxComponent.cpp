@@ -184,13 +184,13 @@ void ResultBoxComponent::paintBox (juce::Graphics& g) const
     const auto w = static_cast<float> (width);
     const auto h = static_cast<float> (height);
 
-    theme::drawCard (g,
-                     getCardBounds(),
-                     withAlphaByte (palette::resultTop, 250),
-                     withAlphaByte (palette::resultBottom, 250),
-                     withAlphaByte (palette::outline, 173),
-                     cardCornerSize,
-                     cardOutlineThickness);
+    theme::drawCardDirectly (g,
+                             getCardBounds(),
+                             withAlphaByte (palette::resultTop, 250),
+                             withAlphaByte (palette::resultBottom, 250),
+                             withAlphaByte (palette::outline, 173),
+                             cardCornerSize,
+                             cardOutlineThickness);
 
     // A faint sheen over the top of the card, fading out within 62 pixels.
     const auto sheenWidth = juce::jmax (w - 4.0f, 0.0f);
@@ -398,13 +398,13 @@ void ResultBoxComponent::drawStrategyCard (juce::Graphics& g, juce::Rectangle<in
     if (bounds.isEmpty())
         return;
 
-    theme::drawCard (g,
-                     bounds.toFloat(),
-                     withAlphaByte (palette::panelHighlight, 240),
-                     withAlphaByte (palette::panel, 235),
-                     withAlphaByte (palette::border, 184),
-                     11.0f,
-                     1.0f);
+    theme::drawCardDirectly (g,
+                             bounds.toFloat(),
+                             withAlphaByte (palette::panelHighlight, 240),
+                             withAlphaByte (palette::panel, 235),
+                             withAlphaByte (palette::border, 184),
+                             11.0f,
+                             1.0f);
 
     const auto cardWidth = bounds.getWidth();
     const auto x = bounds.getX() + 15;
