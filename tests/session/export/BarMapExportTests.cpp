@@ -2,6 +2,7 @@
 
 #include "engine/BarMap.h"
 #include "session/export/BarMapExport.h"
+#include "session/export/TempoMapExport.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,40 @@ namespace
         EXPECT_FALSE (writeBarMapFile (folder, rows, {}, "today"));
         EXPECT_FALSE (writeBarMapFile (folder.getChildFile ("missing").getChildFile ("cue.html"), rows, {}, "today"));
         folder.deleteRecursively();
+    }
+    TEST (BarMapExport, TheManualsWorkedExampleIsWhatSpanmarkShows)
+    {
+        const auto manual = juce::File (SPANMARK_RESOURCES_DIR).getChildFile ("spanmark_manual.html").loadFileAsString();
+        const auto table = manual.fromFirstOccurrenceOf ("<table id=\"bar-map-example\">", false, false).upToFirstOccurrenceOf ("</table>", false, false);
+        ASSERT_TRUE (table.isNotEmpty());
+
+        // The table's rows as tab-separated lines, the header first.
+        juce::StringArray lines;
+
+        for (auto rest = table.fromFirstOccurrenceOf ("<tr>", false, false); rest.isNotEmpty(); rest = rest.fromFirstOccurrenceOf ("<tr>", false, false))
+        {
+            const auto row = rest.upToFirstOccurrenceOf ("</tr>", false, false);
+            juce::StringArray cells;
+
+            for (auto cell = row; cell.contains ("<t");)
+            {
+                cell = cell.fromFirstOccurrenceOf ("<t", false, false);
+                cells.add (cell.fromFirstOccurrenceOf (">", false, false).upToFirstOccurrenceOf ("</t", false, false));
+                cell = cell.fromFirstOccurrenceOf ("</t", false, false);
+            }
+
+            lines.add (cells.joinIntoString ("\t"));
+        }
+
+        const auto segments = test::resolved ({ test::timecodeSegment ("Door slam", "24", "01:00:00:00", "01:00:03:00", 4, 4, 120.0),
+                                                test::timecodeSegment ("Sting", "24", "00:00:00:00", "01:00:07:00", 3, 4, 90.0) });
+        EXPECT_EQ (lines.joinIntoString ("\n"), buildBarMapTabText (buildBarMap (segments)));
+
+        const auto note = manual.fromFirstOccurrenceOf ("id=\"bar-map-example-note\">", false, false)
+                              .upToFirstOccurrenceOf ("</span>", false, false)
+                              .replace ("&#8220;", juce::String (juce::CharPointer_UTF8 ("\xe2\x80\x9c")))
+                              .replace ("&#8221;", juce::String (juce::CharPointer_UTF8 ("\xe2\x80\x9d")));
+        EXPECT_EQ (buildTempoMapMidi (segments).notes, juce::StringArray (note));
     }
 } // namespace
 } // namespace spanmark
