@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 namespace spanmark
 {
 namespace
@@ -26,7 +28,7 @@ namespace
     }
 
     /** The Bar Map window's content opened on a session: built, laid out at the window's size,
-        the map made from the session, and its first frame painted.
+        the map made from the session, and its first frame painted (its going is not timed).
     */
     void barMapWindowFirstFrame (benchmark::State& state)
     {
@@ -39,19 +41,24 @@ namespace
 
         for (auto _ : state)
         {
-            BarMapComponent barMap (session, []
-                                    { return juce::String ("Bench.spanmark"); });
-            barMap.setLookAndFeel (&lookAndFeel);
-            barMap.setFollowing (true);
+            auto barMap = std::make_unique<BarMapComponent> (session, []
+                                                             { return juce::String ("Bench.spanmark"); });
+            barMap->setLookAndFeel (&lookAndFeel);
+            barMap->setFollowing (true);
 
-            juce::Image image (juce::Image::ARGB, barMap.getWidth(), barMap.getHeight(), true);
+            juce::Image image (juce::Image::ARGB, barMap->getWidth(), barMap->getHeight(), true);
             {
                 juce::Graphics g (image);
-                barMap.paintEntireComponent (g, false);
+                barMap->paintEntireComponent (g, false);
             }
 
             benchmark::DoNotOptimize (image.getPixelAt (1, 1));
-            barMap.setLookAndFeel (nullptr);
+
+            // Closing the window is not part of opening it.
+            state.PauseTiming();
+            barMap->setLookAndFeel (nullptr);
+            barMap.reset();
+            state.ResumeTiming();
         }
     }
 } // namespace

@@ -6,6 +6,7 @@
 #include "engine/Timecode.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace spanmark
@@ -60,9 +61,15 @@ namespace
 
 juce::String feetFramesText (std::int64_t frames)
 {
+    // Written into one buffer: the bar map writes one for every bar.
     frames = std::max<std::int64_t> (0, frames);
+    char text[32];
+    auto* end = std::to_chars (text, text + 24, frames / framesPerFoot).ptr;
     const auto rest = static_cast<int> (frames % framesPerFoot);
-    return juce::String (frames / framesPerFoot) + (rest < 10 ? "+0" : "+") + juce::String (rest);
+    *end++ = '+';
+    *end++ = static_cast<char> ('0' + rest / 10);
+    *end++ = static_cast<char> ('0' + rest % 10);
+    return juce::String (text, static_cast<size_t> (end - text));
 }
 
 std::vector<BarRow> buildBarMap (const std::vector<SegmentData>& segments)

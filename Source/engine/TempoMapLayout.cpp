@@ -62,7 +62,8 @@ namespace
     /** A segment's name in typographic quotes: “Door slam”. */
     juce::String quoted (const juce::String& name)
     {
-        return juce::String (juce::CharPointer_UTF8 ("\xe2\x80\x9c")) + name + juce::String (juce::CharPointer_UTF8 ("\xe2\x80\x9d"));
+        static const juce::String open (juce::CharPointer_UTF8 ("\xe2\x80\x9c")), close (juce::CharPointer_UTF8 ("\xe2\x80\x9d"));
+        return open + name + close;
     }
 
     double spanOf (const SegmentData& segment)

@@ -195,6 +195,12 @@ void BarMapPictureComponent::paint (juce::Graphics& g)
 
     g.setFont (theme::monoFont (12.0f, juce::Font::plain));
 
+    // Lines closer than densestSpacing and labels that would overlap the one before are left
+    // out, so a long cue draws only what can be seen.
+    auto lastLine = strip.getX() - 1000.0f;
+    auto lastLabelEnd = strip.getX() - 1000.0f;
+    const auto labelCharWidth = static_cast<float> (theme::compat::getStringWidthInt (g.getCurrentFont(), "0"));
+
     for (auto i = firstVisible; i <= lastVisible && i < bars.size(); ++i)
     {
         const auto& row = bars[i];
@@ -204,6 +210,11 @@ void BarMapPictureComponent::paint (juce::Graphics& g)
             continue;
 
         const auto x = xForSeconds (row.startSeconds);
+
+        if (x - lastLine < densestSpacing)
+            continue;
+
+        lastLine = x;
         const auto top = meterChange ? strip.getY() - 10.0f : strip.getY();
         g.setColour (meterChange ? palette::textPrimary : palette::textMuted);
         g.fillRect (juce::Rectangle<float> (x - 0.5f, top, 1.0f, strip.getBottom() - top));
@@ -222,11 +233,13 @@ void BarMapPictureComponent::paint (juce::Graphics& g)
             }
         }
 
-        if (row.bar % numberEvery == 0 || meterChange)
+        if ((row.bar % numberEvery == 0 || meterChange) && x + 3.0f >= lastLabelEnd)
         {
             g.setColour (meterChange ? palette::textPrimary : palette::textSecondary);
             const auto label = juce::String (row.bar) + (meterChange ? " " + juce::String (row.numerator) + "/" + juce::String (row.denominator) : juce::String());
-            g.drawText (label, juce::Rectangle<float> (x + 3.0f, strip.getY() - 22.0f, 80.0f, 14.0f), juce::Justification::centredLeft, false);
+            const auto width = labelCharWidth * static_cast<float> (label.length()) + 2.0f;
+            g.drawText (label, juce::Rectangle<float> (x + 3.0f, strip.getY() - 22.0f, width, 14.0f), juce::Justification::centredLeft, false);
+            lastLabelEnd = x + 3.0f + width + 8.0f;
         }
     }
 
@@ -252,9 +265,12 @@ void BarMapPictureComponent::paint (juce::Graphics& g)
             triangle.addTriangle (x - 5.0f, strip.getBottom() + 8.0f, x + 5.0f, strip.getBottom() + 8.0f, x, strip.getBottom());
             g.fillPath (triangle);
 
+            if (x + 6.0f <= lastNameEnd)
+                continue;
+
             const auto width = static_cast<float> (theme::compat::getStringWidthInt (g.getCurrentFont(), hit->name)) + 4.0f;
 
-            if (x + 6.0f > lastNameEnd && x + 6.0f + width <= strip.getRight() + sideMargin)
+            if (x + 6.0f + width <= strip.getRight() + sideMargin)
             {
                 g.setColour (palette::textPrimary);
                 g.drawText (hit->name, juce::Rectangle<float> (x + 7.0f, strip.getBottom() + 6.0f, width, 16.0f), juce::Justification::centredLeft, false);
