@@ -120,6 +120,16 @@ namespace
         const auto outside = image.getPixelAt (origin.x + juce::roundToInt (picture.xForSeconds (71.0)), origin.y + picture.getHeight() / 2);
         EXPECT_NE (inside, outside);
 
+        // The bar under the mouse shows its number and timecode in a box above the strip.
+        const juce::Rectangle<int> above (origin.x, origin.y, picture.getWidth(), 28);
+        const auto lit = [] (juce::Colour px)
+        { return px.getBrightness() > 0.8f; };
+        const auto before = test::countPixels (test::snapshotOnBackground (w.barMap), above, lit);
+        picture.mouseMove (test::mouseEventAt (picture, { picture.xForSeconds (57.0), picture.getHeight() * 0.5f }));
+        EXPECT_GT (test::countPixels (test::snapshotOnBackground (w.barMap), above, lit), before + 40);
+        picture.mouseExit (test::mouseEventAt (picture, { 0.0f, 0.0f }));
+        EXPECT_EQ (test::countPixels (test::snapshotOnBackground (w.barMap), above, lit), before);
+
         // Zoomed in around a point, the point stays under the mouse and a selected bar out of
         // view is brought into it.
         const auto x = picture.xForSeconds (40.0);
