@@ -108,6 +108,22 @@ std::vector<BarRow> buildBarMap (const std::vector<SegmentData>& segments)
     size_t hit = 0;
     const FileClock clock (layout.tempos);
 
+    // Every bar of each meter, from its bar line to the next meter's or past the last hit.
+    const auto barsOfMeter = [&layout] (size_t m)
+    {
+        const auto& change = layout.meters[m];
+        const auto until = m + 1 < layout.meters.size() ? layout.meters[m + 1].tick : layout.endTick + 1;
+        const auto barTicks = change.meter.ticksPerBar();
+        return std::max<std::int64_t> (0, (until - change.tick + barTicks - 1) / barTicks);
+    };
+
+    std::int64_t barCount = 0;
+
+    for (size_t m = 0; m < layout.meters.size(); ++m)
+        barCount += barsOfMeter (m);
+
+    rows.reserve (static_cast<size_t> (barCount));
+
     for (size_t m = 0; m < layout.meters.size(); ++m)
     {
         const auto& change = layout.meters[m];
