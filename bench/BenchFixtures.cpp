@@ -62,4 +62,36 @@ std::vector<SegmentData> makeCueList (int count, CalcMode mode, bool musical)
     return segments;
 }
 
+std::vector<SegmentData> makeTimeline (int count)
+{
+    const char* rates[] = { "23.976", "25", "29.97 DF", "59.94 DF" };
+    const std::pair<int, int> meters[] = { { 4, 4 }, { 7, 8 }, { 6, 8 }, { 5, 4 }, { 12, 8 }, { 3, 2 } };
+    std::vector<SegmentData> segments;
+    segments.reserve (static_cast<size_t> (count));
+    auto end = 0.0;
+
+    for (int i = 0; i < count; ++i)
+    {
+        const auto rate = findFrameRate (rates[i % 4]);
+        end += 2.0 + (i % 11) * 0.73;
+
+        SegmentData s;
+        s.id = i + 1;
+        s.name = "Cue " + juce::String (i + 1);
+        s.frameRateLabel = rate.label;
+        s.startTimecode = secondsToTimecode (0.0, rate);
+        s.endTimecode = secondsToTimecode (end, rate);
+        s.timeSigNumerator = meters[i % 6].first;
+        s.timeSigDenominator = meters[i % 6].second;
+        s.tempoBpm = 80.0 + (i % 61) * 0.75;
+        s.bars = 2 + i % 7;
+        s.mode = static_cast<CalcMode> (i % 4);
+        segments.push_back (s);
+    }
+
+    AppState session;
+    session.setSegments (std::move (segments));
+    return session.getSegments();
+}
+
 } // namespace spanmark::bench

@@ -19,4 +19,9 @@ std::vector<SegmentData> makeCueList (int count);
 /** The same cue list with every segment asking one question, with or without musical mode. */
 std::vector<SegmentData> makeCueList (int count, CalcMode mode, bool musical);
 
+/** A long chained timeline of hit points at mixed rates, meters and modes, as AppState
+    resolves it; every segment counts. The tempo map and the bar map are measured on it.
+*/
+std::vector<SegmentData> makeTimeline (int count);
+
 } // namespace spanmark::bench

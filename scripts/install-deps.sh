@@ -13,6 +13,8 @@ packages=(
     libgtest-dev libbenchmark-dev libavutil-dev
     # the independent reader of the exported tempo maps (tests/session/export/check_tempo_map.py)
     python3-mido
+    # the bar map's printable page, printed by a real browser and read back (tests/session/export/check_bar_map_print.py)
+    chromium poppler-utils
     # fuzz targets (scripts/fuzz.sh): clang with libFuzzer and the sanitizer runtimes
     clang-14 libclang-rt-14-dev
     # GUI and end-to-end tests under a virtual display

@@ -84,7 +84,7 @@ cat > "$work/expected.json" << 'JSON'
 {
   "hits": [0.0, 10.0],
   "markers": ["Start", "Segment 1"],
-  "meters": [{"hit": 0, "numerator": 4, "denominator": 4}],
+  "meters": [{"seconds": 0.0, "numerator": 4, "denominator": 4}],
   "smpte": [0, 0, 0, 0, 0]
 }
 JSON

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/SegmentData.h"
+#include "engine/TempoMapLayout.h"
 
 #include <juce_core/juce_core.h>
 
@@ -9,7 +10,7 @@
 #include <vector>
 
 /*  The timeline as a tempo map: a Standard MIDI File (format 1, 960 ticks per quarter note) that
-    a DAW or notation program imports, with a tempo and meter at every hit point, a marker named
+    a DAW or notation program imports, with its tempos at the hit points, its meters at bar lines, a marker named
     after each segment, the start timecode as an SMPTE offset and a short note on every hit.
     Read back through the file's own tempo map, every hit lands within 1 ms of its time.
 */
@@ -23,25 +24,13 @@ struct TempoMapMidi
     juce::StringArray notes; /**< What the user should know, e.g. a segment written at a substitute tempo. */
 };
 
-/** The division of every tempo map: ticks per quarter note. */
-inline constexpr int tempoMapTicksPerQuarter = 960;
-
 /** Builds the tempo map of the segments that count in the timeline, in list order (segments
     resolved by the timeline walk, engine/Timeline.h; standalone and negative ones are left out).
 
-    Tick 0 is the first hit, the start of the first segment that counts; every segment's end is
-    a hit. A segment gets round (duration × tempo / 60 × 960 × 4 / denominator) ticks and a
-    Set Tempo at its first tick whose value puts its end hit within 1 ms of its time (the
-    rounding error is carried forward; a very long segment gets a second Set Tempo when one
-    value cannot hold it). The tempo is the one the segment's mode calculates (Tempo: the tempo
-    that fits its bars; Perfect Fit: the first "Tempo Options" tempo; otherwise its own).
+    The events are those of layOutTempoMap (engine/TempoMapLayout.h): a tempo at the hits
+    where it changes, each meter at the bar line where it takes effect, and a marker at every hit.
+    Its notes come after one for a start past 24 hours (the SMPTE offset holds 24 hours).
 
-    What a MIDI file cannot hold is written as near as it can be, with a note: a tempo that is
-    not finite or not above 0 (the map's tempo so far is kept, 120 BPM at first), a quarter-note
-    tempo outside 4 to 600,000 BPM, a meter whose denominator is not 1, 2, 4, 8, 16 or 32 or
-    whose numerator is outside 1 to 255, a start past 24 hours, and a timeline whose ticks
-    would pass the file's limits (the hits beyond are left out). When the written tempos differ
-    from the segments' tempos by 0.0005 BPM or more, a note gives the largest difference.
     No segment counts: empty bytes and no notes.
 */
 TempoMapMidi buildTempoMapMidi (const std::vector<SegmentData>& segments);

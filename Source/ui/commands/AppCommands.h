@@ -44,6 +44,7 @@ namespace commands
         zoomIn, /**< View > Zoom In. */
         zoomOut, /**< View > Zoom Out. */
         actualSize, /**< View > Actual Size. */
+        barMap, /**< Bar Map… [Ctrl+B]. */
 
         // Help
         showManual = 0x2301,

@@ -42,6 +42,7 @@ MainComponent::~MainComponent()
     // The import window uses this component's look-and-feel and session: it goes first.
     delete importWindow.getComponent();
     findTempoWindow.reset();
+    barMapWindow.reset();
 
     if (shortcutTopLevel != nullptr)
         shortcutTopLevel->removeKeyListener (commandTable.getCommandManager().getKeyMappings());
@@ -58,6 +59,15 @@ void MainComponent::showFindTempo()
         findTempoWindow = std::make_unique<FindTempoWindow> (appState, appLookAndFeel);
 
     findTempoWindow->showAndFocus();
+}
+
+void MainComponent::showBarMap()
+{
+    if (barMapWindow == nullptr)
+        barMapWindow = std::make_unique<BarMapWindow> (appState, appLookAndFeel, [this]
+                                                       { return sessionController.getSessionFile().getFileName(); });
+
+    barMapWindow->showAndFocus();
 }
 
 //==============================================================================

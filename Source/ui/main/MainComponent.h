@@ -3,6 +3,7 @@
 #include "session/model/AppState.h"
 #include "theme/AppLookAndFeel.h"
 #include "theme/EmbeddedTheme.h"
+#include "ui/barmap/BarMapWindow.h"
 #include "ui/commands/CommandTable.h"
 #include "ui/document/SessionController.h"
 #include "ui/findtempo/FindTempoWindow.h"
@@ -133,6 +134,14 @@ public:
     /** The Find Tempo window, or null until it is first opened. */
     FindTempoWindow* getFindTempoWindow() const noexcept { return findTempoWindow.get(); }
 
+    /** Opens the Bar Map window (created on first use) with the map of the session as it is
+        now and brings it to the front. Ctrl+B does the same.
+    */
+    void showBarMap();
+
+    /** The Bar Map window, or null until it is first opened. */
+    BarMapWindow* getBarMapWindow() const noexcept { return barMapWindow.get(); }
+
     /** Exports the timeline as a tempo map (a MIDI file): asks for the file with the native save
         dialog, starting at "spanmark_tempo_map.mid" in the documents folder, and returns at
         once. Says so instead when no segment counts in the timeline.
@@ -203,6 +212,7 @@ private:
 
     // Declared last: it listens to appState and uses appLookAndFeel, so it goes first.
     std::unique_ptr<FindTempoWindow> findTempoWindow;
+    std::unique_ptr<BarMapWindow> barMapWindow;
     std::unique_ptr<juce::FileChooser> tempoMapChooser;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)

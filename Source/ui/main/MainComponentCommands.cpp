@@ -158,6 +158,9 @@ void MainComponent::installCommands()
         AppCommand (commands::findTempo, "Find Tempo" + ellipsis, "Finds the tempos that put the most hit points on the beat", AppMenu::Timeline, timelineGroup, [this]
                     { showFindTempo(); })
             .withKey (commandKey ('t')),
+        AppCommand (commands::barMap, "Bar Map" + ellipsis, "Lays the timeline out bar by bar: meter, tempo, click, timecode and feet+frames of every bar", AppMenu::Timeline, timelineGroup, [this]
+                    { showBarMap(); })
+            .withKey (commandKey ('b')),
         AppCommand (commands::previousHitPoint, "Previous Hit Point", "Selects the hit point before the selected one", AppMenu::Timeline, timelineGroup, [this]
                     { selectNeighbour (-1); })
             .withKey (commandKey (KeyPress::upKey))

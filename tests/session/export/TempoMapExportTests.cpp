@@ -1,6 +1,7 @@
 #include "TempoMapSessions.h"
 
 #include "engine/Calculation.h"
+#include "engine/Timecode.h"
 #include "session/export/TempoMapExport.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -73,9 +74,15 @@ namespace
         return s.tempoBpm;
     }
 
+    /** A Set Tempo read in the segment's own beats per minute. */
+    double writtenTempo (const ReadEvent& event, const SegmentData& s)
+    {
+        return 60.0 / event.message.getTempoSecondsPerQuarterNote() * midiDenominator (s.timeSigDenominator) / 4.0;
+    }
+
     /** Reads the file back with juce::MidiFile and checks it against what the session must give:
-        the format, the tracks, every hit's marker within 1 ms of its time, the meters, the SMPTE
-        offset, a Set Tempo at each segment's first tick, the hit notes and the notes.
+        the format, the tracks, every hit's marker within 1 ms of its time, the meters at their bar
+        lines, the SMPTE offset, each segment's own tempo over its ticks, the hit notes and the notes.
     */
     void expectTempoMap (const TempoMapMidi& map, const ExpectedTempoMap& e, const std::vector<SegmentData>& segments)
     {
@@ -138,8 +145,10 @@ namespace
 
         EXPECT_EQ (smpteEvents, 1);
 
-        // Time signatures: numerator, denominator as a power of two, 96 / D clocks, 8 32nds.
+        // Time signatures: numerator, denominator as a power of two, 96 / D clocks, 8 32nds; each
+        // on a bar line of the meter before it, where it must take effect.
         std::vector<test::ExpectedMeter> meters;
+        std::vector<double> meterTicks;
 
         for (const auto& event : tempoTrack)
         {
@@ -151,22 +160,28 @@ namespace
             EXPECT_EQ (data[2], 96 / denominator);
             EXPECT_EQ (data[3], 8);
 
-            const auto hit = std::find (hitTicks.begin(), hitTicks.end(), event.tick);
-            EXPECT_NE (hit, hitTicks.end()) << "a time signature between hits, at tick " << event.tick;
-            meters.push_back ({ static_cast<int> (hit - hitTicks.begin()), data[0], denominator });
+            if (! meters.empty())
+            {
+                const auto barTicks = meters.back().numerator * 3840.0 / meters.back().denominator;
+                EXPECT_EQ (std::fmod (event.tick - meterTicks.back(), barTicks), 0.0) << "a time signature inside a bar, at tick " << event.tick;
+            }
+
+            meters.push_back ({ event.seconds, data[0], denominator });
+            meterTicks.push_back (event.tick);
         }
 
+        EXPECT_EQ (meterTicks.empty() ? -1.0 : meterTicks.front(), 0.0);
         ASSERT_EQ (meters.size(), e.meters.size());
 
         for (size_t i = 0; i < meters.size(); ++i)
         {
-            EXPECT_EQ (hitTicks[static_cast<size_t> (meters[i].hit)], hitTicks[static_cast<size_t> (e.meters[i].hit)]) << "meter " << i;
+            EXPECT_NEAR (meters[i].seconds, e.meters[i].seconds, oneMillisecond) << "meter " << i;
             EXPECT_EQ (meters[i].numerator, e.meters[i].numerator) << "meter " << i;
             EXPECT_EQ (meters[i].denominator, e.meters[i].denominator) << "meter " << i;
         }
 
-        // A Set Tempo at each written segment's first tick; the largest difference between the
-        // written tempos and the segments' own.
+        // The tempo in force over each written segment is its own (a run of one tempo shares one
+        // Set Tempo); the largest difference between the written tempos and the segments' own.
         std::vector<const SegmentData*> written;
 
         for (const auto& s : segments)
@@ -186,19 +201,24 @@ namespace
             if (to == from || noted)
                 continue;
 
-            auto startsWithTempo = false;
+            const ReadEvent* inForce = nullptr;
 
             for (const auto& event : tempoTrack)
             {
-                if (! event.message.isTempoMetaEvent() || event.tick < from || event.tick >= to)
+                if (! event.message.isTempoMetaEvent() || event.tick >= to)
                     continue;
 
-                startsWithTempo = startsWithTempo || event.tick == from;
-                const auto writtenTempo = 60.0 / event.message.getTempoSecondsPerQuarterNote() * midiDenominator (written[k]->timeSigDenominator) / 4.0;
-                largestDifference = std::max (largestDifference, std::abs (writtenTempo - expectedTempo (*written[k])));
+                if (event.tick <= from)
+                {
+                    inForce = &event;
+                    continue;
+                }
+
+                largestDifference = std::max (largestDifference, std::abs (writtenTempo (event, *written[k]) - expectedTempo (*written[k])));
             }
 
-            EXPECT_TRUE (startsWithTempo) << written[k]->name << " has no Set Tempo at its first tick";
+            ASSERT_NE (inForce, nullptr) << written[k]->name << " starts without a tempo";
+            largestDifference = std::max (largestDifference, std::abs (writtenTempo (*inForce, *written[k]) - expectedTempo (*written[k])));
         }
 
         // A note on every hit, note 60 at velocity 100, at most a sixteenth long.
@@ -308,6 +328,7 @@ namespace
               { 0, 0, 0, 0, 0 },
               { "Odd is in 7/3, which a MIDI file cannot hold; written as 7/4",
                 "None is in 0/4, which a MIDI file cannot hold; written as 1/4",
+                juce::String (juce::CharPointer_UTF8 ("The 1/4 of \xe2\x80\x9cNone\xe2\x80\x9d starts at bar 3, the first bar line after its hit.")),
                 "Many is in 300/64, which a MIDI file cannot hold; written as 255/4" },
               0 },
             { "tempos",
@@ -363,6 +384,99 @@ namespace
 
             expectTempoMap (buildTempoMapMidi (segments), expected, segments);
         }
+    }
+
+    /** The ticks of the Set Tempo events and of the markers of a map. */
+    std::pair<std::vector<double>, std::vector<double>> tempoAndMarkerTicks (const TempoMapMidi& map)
+    {
+        juce::MemoryInputStream in (map.bytes, false);
+        juce::MidiFile file;
+        std::pair<std::vector<double>, std::vector<double>> ticks;
+
+        if (! file.readFrom (in))
+            return ticks;
+
+        const auto& track = *file.getTrack (0);
+
+        for (int i = 0; i < track.getNumEvents(); ++i)
+        {
+            const auto& m = track.getEventPointer (i)->message;
+
+            if (m.isTempoMetaEvent())
+                ticks.first.push_back (m.getTimeStamp());
+            else if (isMeta (m, 6))
+                ticks.second.push_back (m.getTimeStamp());
+        }
+
+        return ticks;
+    }
+
+    TEST (TempoMapExport, OneTempoAppliedToTheTimelineIsOneSetTempo)
+    {
+        struct Case
+        {
+            double tempo;
+            int numerator, denominator;
+            bool oneSetTempo; // below 31.25 quarter notes a minute half a tick is more than 1 ms
+        };
+
+        for (const auto& c : { Case { 115.246, 4, 4, true }, Case { 120.0, 6, 8, true }, Case { 47.5, 3, 4, true }, Case { 25.0, 4, 4, false } })
+        {
+            SCOPED_TRACE (c.tempo);
+
+            // 5,000 hits on frames of 24 fps, 1 to 5 s apart, at their own meters and tempos.
+            juce::Random random (5000);
+            std::vector<SegmentData> typed;
+            auto frames = 0;
+
+            for (int i = 0; i < 5000; ++i)
+            {
+                frames += 24 + random.nextInt (96);
+                typed.push_back (test::timecodeSegment ("Hit " + juce::String (i + 1), "24", "00:00:00:00", secondsToTimecode (frames / 24.0, findFrameRate ("24")), 7, 8, 90.0 + i % 7));
+                typed.back().timeSigDenominator = c.denominator;
+            }
+
+            AppState state;
+            state.setSegments (typed);
+            state.applyTempo (c.tempo, c.numerator);
+            const auto& segments = state.getSegments();
+            const auto map = buildTempoMapMidi (segments);
+            expectTempoMap (map, test::timelineOf (segments), segments);
+
+            const auto [tempoTicks, markerTicks] = tempoAndMarkerTicks (map);
+
+            if (c.oneSetTempo)
+            {
+                EXPECT_EQ (tempoTicks, std::vector<double> { 0.0 });
+            }
+            else
+            {
+                // A correction only at a hit, and far from one at every hit.
+                EXPECT_LT (tempoTicks.size(), markerTicks.size() / 2);
+
+                for (const auto tick : tempoTicks)
+                    EXPECT_TRUE (std::binary_search (markerTicks.begin(), markerTicks.end(), tick)) << tick;
+            }
+        }
+    }
+
+    TEST (TempoMapExport, MixedTemposKeepASetTempoWhereTheTempoChanges)
+    {
+        const auto segments = test::resolved ({ test::durationSegment ("A", "24", 3.1, 4, 4, 100.0),
+                                                test::durationSegment ("B", "24", 2.7, 4, 4, 100.0),
+                                                test::durationSegment ("C", "24", 4.3, 4, 4, 120.0),
+                                                test::durationSegment ("D", "24", 1.9, 4, 4, 90.0),
+                                                test::durationSegment ("Zero", "24", 0.0, 4, 4, 60.0),
+                                                test::durationSegment ("E", "24", 2.2, 4, 4, 90.0),
+                                                test::durationSegment ("F", "24", 3.3, 4, 4, 90.0),
+                                                test::durationSegment ("G", "24", 2.9, 4, 4, 100.0) });
+        const auto map = buildTempoMapMidi (segments);
+        expectTempoMap (map, test::timelineOf (segments), segments);
+
+        // Markers: Start A B C D Zero E F G. Set Tempos where A, C, D and G start.
+        const auto [tempoTicks, markerTicks] = tempoAndMarkerTicks (map);
+        ASSERT_EQ (markerTicks.size(), 9u);
+        EXPECT_EQ (tempoTicks, (std::vector<double> { markerTicks[0], markerTicks[2], markerTicks[3], markerTicks[7] }));
     }
 
     TEST (TempoMapExport, NoSegmentThatCountsGivesNoFile)

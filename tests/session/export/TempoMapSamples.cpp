@@ -29,7 +29,7 @@ juce::String expectationJson (const spanmark::test::TempoMapSession& session)
         markers.add (jsonText (marker));
 
     for (const auto& m : e.meters)
-        meters.add ("{\"hit\": " + juce::String (m.hit) + ", \"numerator\": " + juce::String (m.numerator)
+        meters.add ("{\"seconds\": " + juce::String (m.seconds, 9) + ", \"numerator\": " + juce::String (m.numerator)
                     + ", \"denominator\": " + juce::String (m.denominator) + "}");
 
     for (auto byte : e.smpte)

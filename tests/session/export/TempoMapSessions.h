@@ -1,10 +1,12 @@
 #pragma once
 
+#include "engine/BarMap.h"
 #include "engine/Timecode.h"
 #include "session/model/AppState.h"
 
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -15,10 +17,10 @@
 */
 namespace spanmark::test
 {
-/** A time signature the map must write, at the tick of a hit. */
+/** A time signature the map must write, at a bar line. */
 struct ExpectedMeter
 {
-    int hit = 0; /**< index into ExpectedTempoMap::hits */
+    double seconds = 0.0; /**< where it takes effect, from the first hit */
     int numerator = 4;
     int denominator = 4;
 };
@@ -73,8 +75,10 @@ inline std::vector<SegmentData> resolved (std::vector<SegmentData> typed)
 }
 
 /** The hits, markers and meters of a resolved timeline, from its definition: the segments that
-    count, their resolved durations summed from the first start, a time signature wherever a
-    segment with a span brings a meter other than the one before.
+    count, their resolved durations summed from the first start, and wherever a segment with a
+    span brings a meter other than the one before, that meter from the first bar line at or
+    after its hit (the bar map's bar lines; of several in one bar the last, and none where it
+    would come back to the meter in force), with a note where it moved or is not written.
 */
 inline ExpectedTempoMap timelineOf (const std::vector<SegmentData>& segments)
 {
@@ -82,6 +86,14 @@ inline ExpectedTempoMap timelineOf (const std::vector<SegmentData>& segments)
     e.hits.push_back (0.0);
     e.markers.add ("Start");
 
+    struct Asked
+    {
+        double hit;
+        juce::String name;
+        int numerator, denominator;
+    };
+
+    std::vector<Asked> asked;
     auto time = 0.0;
     auto lastMeter = std::pair<int, int> (-1, -1);
 
@@ -93,12 +105,47 @@ inline ExpectedTempoMap timelineOf (const std::vector<SegmentData>& segments)
         if (s.resolvedDuration > 0.0 && std::pair<int, int> (s.timeSigNumerator, s.timeSigDenominator) != lastMeter)
         {
             lastMeter = { s.timeSigNumerator, s.timeSigDenominator };
-            e.meters.push_back ({ static_cast<int> (e.hits.size()) - 1, s.timeSigNumerator, s.timeSigDenominator });
+            asked.push_back ({ time, s.name, s.timeSigNumerator, s.timeSigDenominator });
         }
 
         time += s.resolvedDuration;
         e.hits.push_back (time);
         e.markers.add (s.name);
+    }
+
+    const auto bars = buildBarMap (segments);
+    const auto quoted = [] (const juce::String& name)
+    { return juce::String (juce::CharPointer_UTF8 ("\xe2\x80\x9c")) + name + juce::String (juce::CharPointer_UTF8 ("\xe2\x80\x9d")); };
+    const auto meterText = [] (const Asked& a)
+    { return juce::String (a.numerator) + "/" + juce::String (a.denominator); };
+
+    for (size_t i = 0; i < asked.size(); ++i)
+    {
+        const auto& a = asked[i];
+        const auto line = std::find_if (bars.begin(), bars.end(), [&] (const BarRow& row)
+                                        { return row.startSeconds >= a.hit; });
+
+        if (line == bars.end())
+        {
+            e.notes.add ("The " + meterText (a) + " of " + quoted (a.name) + " is not written: the timeline ends before the first bar line after its hit.");
+            continue;
+        }
+
+        const auto sameBar = [&] (const Asked& b)
+        { return std::find_if (bars.begin(), bars.end(), [&] (const BarRow& row)
+                               { return row.startSeconds >= b.hit; })
+                 == line; };
+
+        if (i + 1 < asked.size() && sameBar (asked[i + 1]))
+            continue; // a later change in the same bar takes effect instead
+
+        if (! e.meters.empty() && e.meters.back().numerator == a.numerator && e.meters.back().denominator == a.denominator)
+            continue;
+
+        if (line->startSeconds != a.hit)
+            e.notes.add ("The " + meterText (a) + " of " + quoted (a.name) + " starts at bar " + juce::String (line->bar) + ", the first bar line after its hit.");
+
+        e.meters.push_back ({ line->startSeconds, a.numerator, a.denominator });
     }
 
     return e;
@@ -114,7 +161,7 @@ inline std::vector<TempoMapSession> tempoMapSessions()
         TempoMapSession session { name, resolved (std::move (typed)), {} };
         session.expected = timelineOf (session.segments);
         session.expected.smpte = smpte;
-        session.expected.notes = notes;
+        session.expected.notes.addArray (notes);
         sessions.push_back (std::move (session));
     };
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Reads Spanmark's tempo maps with mido, a MIDI reader independent of JUCE, and checks each
 against what it must hold: every hit's marker within 1 ms of the hit (times through mido's own
-tick-to-second conversion along the file's tempo map), the meters, the marker names, the SMPTE
+tick-to-second conversion along the file's tempo map), the meters at their bar lines, the marker names, the SMPTE
 offset bytes, the two tracks and a note on every hit.
 
     check_tempo_map.py <folder with name.mid and name.json pairs>
@@ -64,7 +64,7 @@ def check(mid_path, expected):
     if len(meters) != len(expected_meters):
         problems.append(f"{len(meters)} time signatures, expected {len(expected_meters)}")
     for (time, numerator, denominator, clocks, thirty_seconds), want in zip(meters, expected_meters):
-        if abs(time - hits[want["hit"]]) > ONE_MS or (numerator, denominator) != (want["numerator"], want["denominator"]):
+        if abs(time - want["seconds"]) > ONE_MS or (numerator, denominator) != (want["numerator"], want["denominator"]):
             problems.append(f"time signature {numerator}/{denominator} at {time:.6f} s, expected {want}")
         if clocks != 96 // denominator or thirty_seconds != 8:
             problems.append(f"time signature {numerator}/{denominator} with {clocks} clocks and {thirty_seconds} 32nds")

@@ -111,7 +111,7 @@ namespace
         const std::vector<juce::String> file { "New Session", "Open Session" + ellipsis, "Open Recent >", "Restore Last Session", "Save Session", "Save Session As" + ellipsis, emDash, "Import Hit Points" + ellipsis, emDash, "Export CSV" + ellipsis, "Export Tempo Map (MIDI)" + ellipsis, emDash, "Quit" };
         const std::vector<juce::String> edit { "Undo", "Redo", emDash, "Copy Result", "Paste Hit Points", "Add Hit Point", "Remove Hit Point", "Clear All", emDash, "Musical Mode" };
         const std::vector<juce::String> view { "Zoom In", "Zoom Out", "Actual Size" };
-        const std::vector<juce::String> timeline { "Find Tempo" + ellipsis, "Previous Hit Point", "Next Hit Point" };
+        const std::vector<juce::String> timeline { "Find Tempo" + ellipsis, "Bar Map" + ellipsis, "Previous Hit Point", "Next Hit Point" };
         const std::vector<juce::String> help { "Spanmark Manual", "About Spanmark" };
 
         EXPECT_EQ (itemsOf (table.createMenu (AppMenu::File)), file);
@@ -142,6 +142,7 @@ namespace
             { commands::copyResult, { ctrl ('c', true) } },
             { commands::pasteHitPoints, { ctrl ('v', true) } },
             { commands::findTempo, { ctrl ('t') } },
+            { commands::barMap, { ctrl ('b') } },
             { commands::addHitPoint, { ctrl (juce::KeyPress::returnKey) } },
             { commands::previousHitPoint, { ctrl (juce::KeyPress::upKey) } },
             { commands::nextHitPoint, { ctrl (juce::KeyPress::downKey) } },
