@@ -164,6 +164,12 @@ void SessionController::restoreLastSession()
                               weakThis->switchDocument (juce::File()); });
 }
 
+void SessionController::replaceWithUntitledSession (std::vector<SegmentData> segments)
+{
+    appState.setSegments (std::move (segments));
+    switchDocument (juce::File());
+}
+
 void SessionController::save()
 {
     if (sessionFile == juce::File())
@@ -197,8 +203,11 @@ void SessionController::chooseFileToSave()
                               const auto chosen = fileChooser.getResult();
                               weakThis->chooser.reset();
 
-                              if (chosen != juce::File())
-                                  weakThis->saveToFile (sessionSaveTarget (chosen));
+                              // A name the extension changed is asked about when it exists.
+                              writeToSaveTarget (chosen, ".spanmark", [weakThis] (const juce::File& target)
+                                                 {
+                                                     if (weakThis != nullptr)
+                                                         weakThis->saveToFile (target); });
                           });
 }
 

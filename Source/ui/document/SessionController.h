@@ -67,6 +67,12 @@ public:
     /** True when there is a kept session from the app's previous run to restore. */
     bool canRestoreLastSession() const noexcept { return lastSessionText.isNotEmpty(); }
 
+    /** Makes the segments a new session without a file, as an import does, in one step of the
+        undo history: the previous file is left alone until the user saves to it on purpose.
+        Unsaved changes are not asked about here: the caller asks first (askToSaveChangesThen).
+    */
+    void replaceWithUntitledSession (std::vector<SegmentData> segments);
+
     /** Saves to the session's file, or asks for one (Save As) when it has none. */
     void save();
 
@@ -92,7 +98,7 @@ public:
     bool saveToFile (const juce::File& file);
 
     /** The file a save writes for the file chosen in the save dialog: ".spanmark" is added or
-        replaces another extension, as ".csv" is for an export.
+        replaces another extension by the rule of withRequiredExtension, as ".csv" is for an export.
     */
     static juce::File sessionSaveTarget (const juce::File& chosen);
 

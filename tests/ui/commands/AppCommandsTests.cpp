@@ -579,6 +579,8 @@ namespace
             { "Cue 12.txt", "Cue 12.spanmark" },
             { "Cue 12.SPANMARK", "Cue 12.SPANMARK" },
             { "Cue.12.spanmark", "Cue.12.spanmark" },
+            { "Cue 1M1 v2.3", "Cue 1M1 v2.3.spanmark" },
+            { "Cue 1M1 v2.draft", "Cue 1M1 v2.draft.spanmark" },
         };
 
         for (const auto& c : cases)
