@@ -78,10 +78,9 @@ void MainComponent::installCommands()
         AppCommand (commands::openRecent, "Open Recent", "Opens one of the sessions saved or opened last", AppMenu::File, sessionGroup, nullptr)
             .asSubmenu ([&session]
                         { return session.createRecentMenu(); }),
-        AppCommand (commands::restoreLastSession, "Restore Last Session", "Brings back the session as it was when Spanmark last ended", AppMenu::File, sessionGroup, [&session]
-                    { session.restoreLastSession(); })
-            .enabledWhen ([&session]
-                          { return session.canRestoreLastSession(); }),
+        AppCommand (commands::restoreLastSession, "Restore Last Session", "Brings back a session as Spanmark kept it when it last ended, or in the runs before", AppMenu::File, sessionGroup, nullptr)
+            .asSubmenu ([&session]
+                        { return session.createRestoreMenu(); }),
         AppCommand (commands::saveSession, "Save Session", "Saves the session to its file", AppMenu::File, sessionGroup, [&session]
                     { session.save(); })
             .withKey (commandKey ('s')),
