@@ -200,6 +200,14 @@ void SessionController::openRecent (const juce::File& file)
                                   weakThis->openFile (file); });
 }
 
+void SessionController::openSessionFile (const juce::File& file)
+{
+    askToSaveChangesThen ([weakThis = juce::WeakReference<SessionController> (this), file]
+                          {
+                              if (weakThis != nullptr)
+                                  weakThis->openFile (file); });
+}
+
 void SessionController::restoreLastSession (int index)
 {
     if (! juce::isPositiveAndBelow (index, (int) restorable.size()))

@@ -66,6 +66,9 @@ public:
     */
     void openRecent (const juce::File& file);
 
+    /** Asks about unsaved changes, then opens a session file (one named on the command line). */
+    void openSessionFile (const juce::File& file);
+
     /** Asks about unsaved changes, then brings back a session kept by an earlier run (0 is the
         newest; see getRestorableSessions()) as a new session without a file.
     */
