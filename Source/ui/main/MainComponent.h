@@ -4,6 +4,7 @@
 #include "theme/AppLookAndFeel.h"
 #include "theme/EmbeddedTheme.h"
 #include "ui/commands/CommandTable.h"
+#include "ui/document/BrowserLaunch.h"
 #include "ui/document/SessionController.h"
 #include "ui/findtempo/FindTempoWindow.h"
 #include "ui/import/HitPointImportComponent.h"
@@ -197,6 +198,9 @@ private:
     // typing goes on undisturbed.
     juce::Label keepingNotice;
     void showKeepingProblem (const juce::String& problem);
+
+    // Opens the manual in the browser and tells when that failed.
+    BrowserLaunch browserLaunch;
 
     std::unique_ptr<juce::FileChooser> csvChooser;
     std::unique_ptr<juce::FileChooser> importChooser;
