@@ -8,9 +8,12 @@
 //       Writes the CSV file an export writes.
 //   spanmark_e2e_expected import <file> <marker file>
 //       Writes the text Copy Result gives after a fresh session imported the marker file.
+//   spanmark_e2e_expected session <file> <tempo>
+//       Writes a session file of one fresh hit point with that tempo.
 
 #include "session/export/CsvExport.h"
 #include "session/import/HitPointImport.h"
+#include "session/io/SessionFile.h"
 #include "session/io/TextDecoding.h"
 #include "session/model/AppState.h"
 
@@ -28,6 +31,13 @@ bool writeText (const juce::File& file, const juce::String& text)
 
 int main (int argc, char** argv)
 {
+    if (argc == 4 && std::strcmp (argv[1], "session") == 0)
+    {
+        spanmark::SegmentData segment;
+        segment.tempoBpm = juce::String (argv[3]).getDoubleValue();
+        return spanmark::writeSessionFile (juce::File::getCurrentWorkingDirectory().getChildFile (argv[2]), { segment }, 0) ? 0 : 1;
+    }
+
     if (argc == 4 && std::strcmp (argv[1], "import") == 0)
     {
         juce::MemoryBlock bytes;

@@ -1,7 +1,8 @@
 // A small X11 helper for the end-to-end test and the start-up measurement.
 //
 //   spanmark_x11_driver launch <title> <timeout-seconds> <program> [arguments...]
-//       Starts the program and waits for it to map a top-level window with that exact title.
+//       Starts the program and waits for it to map a top-level window with that exact title, or
+//       that title followed by " — " and a file name (a session reopened at start-up).
 //       Prints "window <id> <x> <y> <width> <height> <milliseconds from start to map>", then
 //       waits for the program to end and prints "exit <status> maxrss_kb <peak resident KiB>".
 //       Exits 1 if no window appears in time or the program does not end in time.
@@ -96,6 +97,13 @@ bool isPainted (Display* display, Window window, int width, int height)
     return true;
 }
 
+/** The title itself, or the title followed by " — " and a document's name. */
+bool titleMatches (const std::string& shown, const std::string& title)
+{
+    const std::string withDocument = title + " \xe2\x80\x94 ";
+    return shown == title || shown.compare (0, withDocument.size(), withDocument) == 0;
+}
+
 int launch (const std::string& title, double timeoutSeconds, bool waitForFirstFrame, char** command)
 {
     auto* display = XOpenDisplay (nullptr);
@@ -142,7 +150,7 @@ int launch (const std::string& title, double timeoutSeconds, bool waitForFirstFr
             XEvent event {};
             XNextEvent (display, &event);
 
-            if (event.type == MapNotify && windowTitle (display, event.xmap.window) == title)
+            if (event.type == MapNotify && titleMatches (windowTitle (display, event.xmap.window), title))
                 found = event.xmap.window;
         }
 

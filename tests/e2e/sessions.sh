@@ -3,10 +3,11 @@
 # virtual display with no window manager and a home of its own.
 #   1. A session is built by typing (two hit points, tempos typed into the editor).
 #   2. Ctrl+S saves it through the save dialog (zenity); the title names the file; Ctrl+Q quits.
-#   3. A new start opens it through File > Open Recent: Copy Result gives the same bytes.
-#   4. An edit, then SIGKILL two seconds later; a new start brings the edit back with
-#      File > Restore Last Session.
-#   5. A named session with unsaved changes: Quit asks; Cancel keeps the app; Quit again with
+#   3. A new start reopens it by itself; File > Open Recent opens it again: Copy Result gives the
+#      same bytes.
+#   4. An edit, then SIGKILL two seconds later; a new start brings the session back by itself,
+#      with its file and the edit unsaved.
+#   5. That session with its unsaved changes: Quit asks; Cancel keeps the app; Quit again with
 #      Don't Save ends it.
 #
 #   sessions.sh <app> <x11-driver> <expected-texts-tool> <output-folder>
@@ -138,10 +139,10 @@ wait "$driver_pid" || true
 driver_pid=""
 [ "$(awk '/^exit /{ print $2 }' "$work/driver.out")" = 0 ] || fail "the app did not end cleanly: $(cat "$work/driver.out")"
 
-# --- 3. A new start is a fresh session; File > Open Recent brings the saved one back.
+# --- 3. A new start reopens the session the last run left; File > Open Recent opens it again.
 start_app
-"$expected_tool" results "$work/expected_fresh.txt" 120
-wait_for 10 copy_gives "$work/expected_fresh.txt" || fail "a new start did not show a fresh session"
+wait_for 10 title_is "$title" || fail "a new start did not reopen the saved session (title '$(window_title)')"
+wait_for 10 copy_gives "$work/expected_saved.txt" || fail "a new start did not reopen the saved session's hit points"
 
 # File: New Session, Open Session…, Open Recent; Right opens it at its first entry.
 file_menu 3 Right Return
@@ -168,18 +169,13 @@ driver_pid=""
 test -s "$kept" || fail "no kept session in $kept"
 
 start_app
-# File: New Session, Open Session…, Open Recent, Restore Last Session.
-file_menu 4 Return
 "$expected_tool" results "$work/expected_edited.txt" 96 111
 wait_for 10 copy_gives "$work/expected_edited.txt" \
-    || fail "Restore Last Session did not bring the edit back:
+    || fail "a new start did not bring the edit back:
 $(diff "$work/expected_edited.txt" "$work/clipboard.txt" || true)"
-title_is "Spanmark" || fail "a restored session has no file, but the title is '$(window_title)'"
+title_is "$title •" || fail "the reopened session should name its file with the unsaved mark, but the title is '$(window_title)'"
 
-# --- 5. The saved session again, with an unsaved edit: Quit asks; Cancel stays, Don't Save quits.
-file_menu 3 Right Return
-wait_for 10 title_is "$title" || fail "Open Recent did not open the session the second time"
-edit_marks_title 123 || edit_marks_title 123 || fail "the edit did not mark the title"
+# --- 5. The reopened session with its unsaved edit: Quit asks; Cancel stays, Don't Save quits.
 
 question_open()
 {
@@ -206,4 +202,4 @@ driver_pid=""
 # Don't Save left the file as it was saved in step 2.
 cmp -s "$saved" "$work/saved_copy.spanmark" || fail "Don't Save changed the saved file"
 
-echo "sessions: typed, saved through the dialog, reopened through Open Recent (Copy Result identical), restored after SIGKILL, Quit asked: Cancel stayed, Don't Save quit"
+echo "sessions: typed, saved through the dialog, reopened at start and through Open Recent (Copy Result identical), reopened with the unsaved edit after SIGKILL, Quit asked: Cancel stayed, Don't Save quit"

@@ -200,6 +200,11 @@ void AppState::performChange (std::unique_ptr<juce::UndoableAction> change)
 
 void AppState::spliceSegments (int index, int count, const std::vector<SegmentData>& replacement, int selection)
 {
+    // Only a replacement of the whole list starts at 0 and removes every segment: adding and
+    // removing always leave at least one in place.
+    if (index == 0 && count == static_cast<int> (segments.size()))
+        ++sessionVersion;
+
     const auto first = segments.begin() + juce::jlimit (0, static_cast<int> (segments.size()), index);
     const auto last = first + juce::jlimit (0, static_cast<int> (segments.end() - first), count);
 

@@ -68,6 +68,12 @@ public:
     */
     void replaceSession (std::vector<SegmentData> newSegments, int newSelectedIndex);
 
+    /** Counts the times the whole list was replaced (replaceSession, clearAll, setSegments, and
+        the undo or redo of any of them), so that an edit begun in one session can tell that it
+        no longer belongs to the one now shown.
+    */
+    juce::uint32 getSessionVersion() const noexcept { return sessionVersion; }
+
     /** Applies an edit to the segment at index; an index outside the list is ignored.
 
         The edit must not call back into this AppState: it works on a reference into the list.
@@ -167,6 +173,7 @@ public:
 private:
     std::vector<SegmentData> segments;
     int selectedIndex = 0;
+    juce::uint32 sessionVersion = 0; // unsigned: wraps instead of overflowing
     TimelineWalk walk; // where the last recomputation put each segment, and the total
 
     juce::UndoManager undoManager { maxUndoBytes, 1 };

@@ -1,5 +1,6 @@
 #include "session/model/LastSessionKeeper.h"
 
+#include "session/io/AtomicFile.h"
 #include "session/io/SessionFile.h"
 
 #include <mutex>
@@ -9,30 +10,42 @@
 namespace spanmark
 {
 /** A thread that writes the latest session handed to it; a newer session replaces one that is
-    still waiting.
+    still waiting. Without its thread, it writes on the thread that hands it a session.
 */
 class LastSessionKeeper::Writer final : private juce::Thread
 {
 public:
-    explicit Writer (juce::File target)
+    Writer (const LastSessionKeeper& k, std::function<void()> written, WriterThread writerThread)
         : juce::Thread ("Spanmark session keeper")
-        , file (std::move (target))
+        , keeper (k)
+        , onWritten (std::move (written))
     {
-        startThread();
+        running = writerThread == WriterThread::start && startThread();
     }
 
     ~Writer() override
     {
+        if (! running)
+            return;
+
         signalThreadShouldExit();
         wakeUp.signal();
         stopThread (-1);
     }
 
-    void hand (std::vector<SegmentData> segments, int selectedIndex)
+    void hand (std::vector<SegmentData> segments, int selectedIndex, juce::String documentPath)
     {
+        Job job { std::move (segments), selectedIndex, std::move (documentPath) };
+
+        if (! running)
+        {
+            write (job);
+            return;
+        }
+
         {
             const std::lock_guard<std::mutex> lock (mutex);
-            pending = Job { std::move (segments), selectedIndex };
+            pending = std::move (job);
             idle.reset();
         }
 
@@ -42,9 +55,18 @@ public:
     /** Waits for the pending job and the one being written; returns whether they were written. */
     bool waitUntilIdle()
     {
-        idle.wait (-1);
+        if (running)
+            idle.wait (-1);
+
         const std::lock_guard<std::mutex> lock (mutex);
-        return lastWriteSucceeded;
+        return problem.isEmpty();
+    }
+
+    /** Why the last write failed; empty when it succeeded. */
+    juce::String getProblem()
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        return problem;
     }
 
 private:
@@ -52,6 +74,7 @@ private:
     {
         std::vector<SegmentData> segments;
         int selectedIndex = 0;
+        juce::String documentPath;
     };
 
     void run() override
@@ -74,20 +97,70 @@ private:
                 continue;
             }
 
-            const auto written = file.getParentDirectory().createDirectory()
-                                 && writeSessionFile (file, job->segments, job->selectedIndex);
-
-            const std::lock_guard<std::mutex> lock (mutex);
-            lastWriteSucceeded = written;
+            write (*job);
         }
 
         idle.signal();
     }
 
-    const juce::File file;
+    /** Moves the copies of the runs before this one down a place, the oldest out. */
+    void keepEarlierCopies()
+    {
+        if (! keeper.getCopyFile (0).existsAsFile())
+            return;
+
+        for (auto i = keptCopies - 1; i > 0; --i)
+        {
+            const auto from = keeper.getCopyFile (i - 1);
+            const auto to = keeper.getCopyFile (i);
+
+            if (! from.existsAsFile())
+                continue;
+
+            getDocumentRecord (to).deleteFile();
+            from.moveFileTo (to);
+            getDocumentRecord (from).moveFileTo (getDocumentRecord (to));
+        }
+    }
+
+    void write (const Job& job)
+    {
+        const auto& file = keeper.getFile();
+        auto result = juce::Result::ok();
+
+        if (! file.getParentDirectory().createDirectory())
+            result = juce::Result::fail ("the folder " + file.getParentDirectory().getFullPathName() + " could not be made");
+
+        if (result.wasOk() && ! earlierCopiesKept)
+        {
+            keepEarlierCopies();
+            earlierCopiesKept = true;
+        }
+
+        if (result.wasOk())
+            result = writeFileAtomically (getDocumentRecord (file), job.documentPath.toRawUTF8(), job.documentPath.getNumBytesAsUTF8());
+
+        if (result.wasOk())
+        {
+            const auto document = sessionToJson (job.segments, job.selectedIndex);
+            result = writeFileAtomically (file, document.toRawUTF8(), document.getNumBytesAsUTF8());
+        }
+
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            problem = result.getErrorMessage();
+        }
+
+        onWritten();
+    }
+
+    const LastSessionKeeper& keeper;
+    const std::function<void()> onWritten;
+    bool running = false;
+    bool earlierCopiesKept = false;
     std::mutex mutex;
     std::optional<Job> pending;
-    bool lastWriteSucceeded = true;
+    juce::String problem;
     juce::WaitableEvent wakeUp;
     juce::WaitableEvent idle { true };
 
@@ -95,18 +168,37 @@ private:
 };
 
 //==============================================================================
-LastSessionKeeper::LastSessionKeeper (const AppState& state, const juce::File& fileToKeep, int delayMilliseconds)
+LastSessionKeeper::LastSessionKeeper (const AppState& state, const juce::File& fileToKeep, int delayMilliseconds, WriterThread writerThread)
     : appState (state)
     , file (fileToKeep)
     , delay (delayMilliseconds)
 {
     if (file != juce::File())
-        writer = std::make_unique<Writer> (file);
+        writer = std::make_unique<Writer> (
+            *this,
+            [this]
+            { triggerAsyncUpdate(); },
+            writerThread);
 }
 
 LastSessionKeeper::~LastSessionKeeper()
 {
     stopTimer();
+    writer.reset();
+    cancelPendingUpdate();
+}
+
+juce::File LastSessionKeeper::getCopyFile (int index) const
+{
+    if (index <= 0)
+        return file;
+
+    return file.getSiblingFile (file.getFileNameWithoutExtension() + "." + juce::String (index) + file.getFileExtension());
+}
+
+juce::File LastSessionKeeper::getDocumentRecord (const juce::File& copy)
+{
+    return copy.withFileExtension (".document");
 }
 
 void LastSessionKeeper::sessionChanged()
@@ -118,6 +210,23 @@ void LastSessionKeeper::sessionChanged()
     startTimer (delay);
 }
 
+void LastSessionKeeper::setDocumentFile (const juce::File& documentFile)
+{
+    const auto path = documentFile == juce::File() ? juce::String() : documentFile.getFullPathName();
+
+    if (path == documentPath)
+        return;
+
+    documentPath = path;
+    sessionChanged();
+}
+
+void LastSessionKeeper::forgetChanges()
+{
+    stopTimer();
+    changedSinceKept = false;
+}
+
 void LastSessionKeeper::scheduleWrite()
 {
     stopTimer();
@@ -126,7 +235,7 @@ void LastSessionKeeper::scheduleWrite()
         return;
 
     changedSinceKept = false;
-    writer->hand (appState.getSegments(), appState.getSelectedIndex());
+    writer->hand (appState.getSegments(), appState.getSelectedIndex(), documentPath);
 }
 
 bool LastSessionKeeper::keepNow()
@@ -149,5 +258,22 @@ void LastSessionKeeper::waitUntilWritten()
 void LastSessionKeeper::timerCallback()
 {
     scheduleWrite();
+}
+
+void LastSessionKeeper::handleAsyncUpdate()
+{
+    if (writer == nullptr)
+        return;
+
+    const auto problem = writer->getProblem();
+
+    // A failure is told once; it is told again only after a write has succeeded in between.
+    if (problem.isEmpty() == toldProblem.isEmpty())
+        return;
+
+    toldProblem = problem;
+
+    if (onProblemChanged != nullptr)
+        onProblemChanged (problem);
 }
 } // namespace spanmark

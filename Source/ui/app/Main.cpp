@@ -1,3 +1,4 @@
+#include "ui/app/InstanceChannel.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/WindowContentViewport.h"
 #include "ui/app/WindowFitting.h"
@@ -14,8 +15,9 @@
 
 namespace spanmark
 {
-/** Spanmark's application object: one main window with its menu bar, no command line. The
-    session is kept in the user's application data folder between runs.
+/** Spanmark's application object: one main window with its menu bar, one instance per user.
+    The command line may name a session file to open. The session is kept in the user's
+    application data folder between runs.
 */
 class SpanmarkApplication final : public juce::JUCEApplication
 {
@@ -30,7 +32,7 @@ public:
     const juce::String getApplicationName() override { return "Spanmark"; }
     const juce::String getApplicationVersion() override { return "1.0.0"; }
 
-    /** Every launch opens its own independent window. */
+    /** JUCE's own check does nothing on Linux: the instance channel keeps to one instance. */
     bool moreThanOneInstanceAllowed() override { return true; }
 
     void initialise (const juce::String&) override
@@ -41,6 +43,21 @@ public:
         if (std::setlocale (LC_CTYPE, "") == nullptr || juce::String (nl_langinfo (CODESET)) != "UTF-8")
             std::setlocale (LC_CTYPE, "C.UTF-8");
 #endif
+
+        // A second start hands its file to the running instance, which comes to the front, and
+        // ends: two instances would write the same kept session and settings over each other.
+        const auto givenFile = fileFromCommandLine();
+        instanceChannel = std::make_unique<InstanceChannel> (SessionController::getDefaultAppDataFolder().getChildFile ("instance.socket"));
+
+        if (instanceChannel->start (givenFile.getFullPathName()) == InstanceChannel::Role::handedOver)
+        {
+            instanceChannel = nullptr;
+            quit();
+            return;
+        }
+
+        instanceChannel->onMessage = [this] (const juce::String& path)
+        { showAndOpen (path); };
 
         // The fonts and the logo load on a worker while the window is made (after the locale is
         // set, which must not change under another thread). Nothing here may use a font before
@@ -88,6 +105,9 @@ public:
             if (mainWindow != nullptr)
                 mainWindow->fitToScreen();
         };
+
+        if (givenFile != juce::File())
+            mainComponent->getSessionController().openSessionFile (givenFile);
     }
 
     void shutdown() override
@@ -103,6 +123,7 @@ public:
 
         mainComponent = nullptr;
         mainWindow = nullptr;
+        instanceChannel = nullptr;
     }
 
     void anotherInstanceStarted (const juce::String&) override {}
@@ -123,6 +144,30 @@ public:
     }
 
 private:
+    /** The session file named on the command line (the first argument that is not an option). */
+    static juce::File fileFromCommandLine()
+    {
+        for (const auto& argument : getCommandLineParameterArray())
+            if (argument.isNotEmpty() && ! argument.startsWith ("-"))
+                return juce::File::getCurrentWorkingDirectory().getChildFile (argument.unquoted());
+
+        return {};
+    }
+
+    /** What a later start asked for: the window in front, and the file it named opened. */
+    void showAndOpen (const juce::String& path)
+    {
+        if (mainWindow == nullptr || mainComponent == nullptr)
+            return;
+
+        mainWindow->setMinimised (false);
+        mainWindow->toFront (true);
+
+        if (path.isNotEmpty())
+            mainComponent->getSessionController().openSessionFile (juce::File (path));
+    }
+
+    std::unique_ptr<InstanceChannel> instanceChannel;
     std::unique_ptr<MainWindow> mainWindow;
     MainComponent* mainComponent = nullptr;
 

@@ -49,14 +49,73 @@ SessionController::SessionController (AppState& state, const juce::File& folder)
         if (zoomText.containsOnly ("0123456789") && zoomText.length() <= 4 && zoomText.getIntValue() > 0)
             rememberedZoom = nearestZoomStep (zoomText.getIntValue());
 
-        const auto kept = keeper.getFile();
-
-        if (kept.existsAsFile() && kept.getSize() <= maxSessionFileBytes)
-            lastSessionText = kept.loadFileAsString();
+        readKeptSessions();
     }
 
     savedSegments = appState.getSegments();
+    reopenLastSession();
     appState.addChangeListener (this);
+}
+
+void SessionController::readKeptSessions()
+{
+    for (auto i = 0; i < LastSessionKeeper::keptCopies; ++i)
+    {
+        const auto copy = keeper.getCopyFile (i);
+        const auto record = LastSessionKeeper::getDocumentRecord (copy);
+
+        if (! copy.existsAsFile())
+            continue;
+
+        auto read = readSessionFile (copy);
+
+        if (! read.ok)
+        {
+            // The last run's copy is set aside rather than lost; older ones go as they age.
+            if (i == 0)
+            {
+                copy.moveFileTo (copy.getSiblingFile (copy.getFileNameWithoutExtension() + ".damaged" + copy.getFileExtension()));
+                record.deleteFile();
+            }
+
+            continue;
+        }
+
+        const auto path = record.existsAsFile() ? record.loadFileAsString() : juce::String();
+        const auto documentFile = juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
+
+        restorable.push_back ({ std::move (read), copy.getLastModificationTime(), documentFile });
+        newestIsLastRuns = newestIsLastRuns || i == 0;
+    }
+}
+
+void SessionController::reopenLastSession()
+{
+    if (! newestIsLastRuns || restorable.empty())
+        return;
+
+    const auto& last = restorable.front();
+    appState.replaceSession (last.session.segments, last.session.selectedIndex);
+    sessionFile = last.documentFile;
+
+    // The file may have been saved since, or be gone: the title says whether it lacks the changes.
+    if (sessionFile != juce::File())
+    {
+        auto onDisk = readSessionFile (sessionFile);
+        savedSegments = onDisk.ok ? std::move (onDisk.segments) : std::vector<SegmentData>();
+    }
+    else
+    {
+        savedSegments = appState.getSegments();
+    }
+
+    unsavedChanges = sessionFile != juce::File() && ! sameInput (appState.getSegments(), savedSegments);
+
+    // Where the run starts, not a step to undo; and what the copy already holds.
+    appState.getUndoManager().clearUndoHistory();
+    appState.dispatchPendingMessages();
+    keeper.setDocumentFile (sessionFile);
+    keeper.forgetChanges();
 }
 
 SessionController::~SessionController()
@@ -141,27 +200,53 @@ void SessionController::openRecent (const juce::File& file)
                                   weakThis->openFile (file); });
 }
 
-void SessionController::restoreLastSession()
+void SessionController::openSessionFile (const juce::File& file)
 {
-    if (! canRestoreLastSession())
+    askToSaveChangesThen ([weakThis = juce::WeakReference<SessionController> (this), file]
+                          {
+                              if (weakThis != nullptr)
+                                  weakThis->openFile (file); });
+}
+
+void SessionController::restoreLastSession (int index)
+{
+    if (! juce::isPositiveAndBelow (index, (int) restorable.size()))
         return;
 
-    askToSaveChangesThen ([weakThis = juce::WeakReference<SessionController> (this)]
+    askToSaveChangesThen ([weakThis = juce::WeakReference<SessionController> (this), index]
                           {
                               if (weakThis == nullptr)
                                   return;
 
-                              auto result = sessionFromJson (weakThis->lastSessionText, lastSessionFileName);
-
-                              if (! result.ok)
-                              {
-                                  showAlert ("Restore Last Session", result.message);
-                                  return;
-                              }
-
                               // The restored session is a new, unnamed one: Save asks where it goes.
-                              weakThis->appState.replaceSession (std::move (result.segments), result.selectedIndex);
+                              const auto& kept = weakThis->restorable[(size_t) index].session;
+                              weakThis->appState.replaceSession (kept.segments, kept.selectedIndex);
                               weakThis->switchDocument (juce::File()); });
+}
+
+juce::PopupMenu SessionController::createRestoreMenu()
+{
+    juce::PopupMenu menu;
+
+    for (size_t i = 0; i < restorable.size(); ++i)
+    {
+        const auto& kept = restorable[i];
+        const auto name = kept.documentFile != juce::File() ? kept.documentFile.getFileName() : juce::String ("Untitled");
+
+        menu.addItem (kept.time.formatted ("%d %b %Y, %H:%M") + juce::String (juce::CharPointer_UTF8 (" \xe2\x80\x94 ")) + name,
+                      [weakThis = juce::WeakReference<SessionController> (this), index = (int) i]
+                      {
+                          if (weakThis != nullptr)
+                              weakThis->restoreLastSession (index); });
+    }
+
+    return menu;
+}
+
+void SessionController::replaceWithUntitledSession (std::vector<SegmentData> segments)
+{
+    appState.setSegments (std::move (segments));
+    switchDocument (juce::File());
 }
 
 void SessionController::save()
@@ -197,8 +282,11 @@ void SessionController::chooseFileToSave()
                               const auto chosen = fileChooser.getResult();
                               weakThis->chooser.reset();
 
-                              if (chosen != juce::File())
-                                  weakThis->saveToFile (sessionSaveTarget (chosen));
+                              // A name the extension changed is asked about when it exists.
+                              writeToSaveTarget (chosen, ".spanmark", [weakThis] (const juce::File& target)
+                                                 {
+                                                     if (weakThis != nullptr)
+                                                         weakThis->saveToFile (target); });
                           });
 }
 
@@ -260,7 +348,14 @@ bool SessionController::openFile (const juce::File& file)
 
 bool SessionController::saveToFile (const juce::File& file)
 {
-    if (! writeSessionFile (file, appState.getSegments(), appState.getSelectedIndex()))
+    // A link stays a link: the file it points at is the one replaced. A loop of links is
+    // refused rather than replaced.
+    auto target = file;
+
+    for (auto hops = 0; hops < 40 && target.isSymbolicLink(); ++hops)
+        target = target.getLinkedTarget();
+
+    if (target.isSymbolicLink() || ! writeSessionFile (target, appState.getSegments(), appState.getSelectedIndex()))
     {
         showAlert ("Save Session", file.getFileName() + " could not be saved.");
         return false;
@@ -443,6 +538,9 @@ void SessionController::updateUnsavedChanges()
 
 void SessionController::titleMayHaveChanged()
 {
+    // The kept copy notes the file too, so that the next run reopens the session with it.
+    keeper.setDocumentFile (sessionFile);
+
     if (onTitleChanged != nullptr)
         onTitleChanged();
 }

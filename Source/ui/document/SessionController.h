@@ -1,5 +1,6 @@
 #pragma once
 
+#include "session/io/SessionFile.h"
 #include "session/model/AppState.h"
 #include "session/model/LastSessionKeeper.h"
 
@@ -22,9 +23,13 @@ namespace spanmark
 class SessionController final : private juce::ChangeListener
 {
 public:
-    /** Looks after a session that must outlive this object. The kept copy, "last-session.spanmark",
-        and the recent list live in appDataFolder; with an empty juce::File nothing is kept on
-        disk and the recent list lasts as long as this object.
+    /** Looks after a session that must outlive this object. The kept copies, "last-session.spanmark"
+        and those of the runs before, and the recent list live in appDataFolder; with an empty
+        juce::File nothing is kept on disk and the recent list lasts as long as this object.
+
+        The session the last run left is opened as it was: without a file, or with its file and
+        the changes that file lacks. Without a kept copy the session stays fresh; a damaged one
+        is set aside as "last-session.damaged.spanmark" and the session stays fresh, silently.
     */
     SessionController (AppState& state, const juce::File& appDataFolder);
 
@@ -61,11 +66,38 @@ public:
     */
     void openRecent (const juce::File& file);
 
-    /** Asks about unsaved changes, then brings back the session kept when the app last ended. */
-    void restoreLastSession();
+    /** Asks about unsaved changes, then opens a session file (one named on the command line). */
+    void openSessionFile (const juce::File& file);
 
-    /** True when there is a kept session from the app's previous run to restore. */
-    bool canRestoreLastSession() const noexcept { return lastSessionText.isNotEmpty(); }
+    /** Asks about unsaved changes, then brings back a session kept by an earlier run (0 is the
+        newest; see getRestorableSessions()) as a new session without a file.
+    */
+    void restoreLastSession (int index = 0);
+
+    /** True when there is a kept session from an earlier run to restore. */
+    bool canRestoreLastSession() const noexcept { return ! restorable.empty(); }
+
+    /** What an earlier run kept, as the Restore Last Session menu offers it. */
+    struct KeptSession
+    {
+        SessionReadResult session;
+        juce::Time time; /**< When the copy was written. */
+        juce::File documentFile; /**< The file the session belonged to; empty when none. */
+    };
+
+    /** The sessions the earlier runs kept, newest first (at most LastSessionKeeper::keptCopies). */
+    const std::vector<KeptSession>& getRestorableSessions() const noexcept { return restorable; }
+
+    /** The Restore Last Session submenu: each kept session, newest first, by its time and its
+        file's name (or "Untitled").
+    */
+    juce::PopupMenu createRestoreMenu();
+
+    /** Makes the segments a new session without a file, as an import does, in one step of the
+        undo history: the previous file is left alone until the user saves to it on purpose.
+        Unsaved changes are not asked about here: the caller asks first (askToSaveChangesThen).
+    */
+    void replaceWithUntitledSession (std::vector<SegmentData> segments);
 
     /** Saves to the session's file, or asks for one (Save As) when it has none. */
     void save();
@@ -87,12 +119,13 @@ public:
     bool openFile (const juce::File& file);
 
     /** Writes the session to a file and makes it the session's file. A failed write shows an
-        alert, leaves the old file whole and returns false.
+        alert, leaves the old file whole and returns false. An existing file keeps its
+        permissions; a symbolic link keeps pointing at its file, which is the one replaced.
     */
     bool saveToFile (const juce::File& file);
 
     /** The file a save writes for the file chosen in the save dialog: ".spanmark" is added or
-        replaces another extension, as ".csv" is for an export.
+        replaces another extension by the rule of withRequiredExtension, as ".csv" is for an export.
     */
     static juce::File sessionSaveTarget (const juce::File& chosen);
 
@@ -140,9 +173,12 @@ private:
     bool unsavedChanges = false;
     bool askingToSave = false;
 
-    // The kept copy as the previous run of the app left it, read at start-up before this run
-    // writes its own.
-    juce::String lastSessionText;
+    // The kept copies as the previous runs of the app left them, read at start-up before this
+    // run writes its own.
+    std::vector<KeptSession> restorable;
+    bool newestIsLastRuns = false; // restorable starts with the last run's copy
+    void readKeptSessions();
+    void reopenLastSession();
 
     // Full paths, most recent first.
     juce::StringArray recentFiles;

@@ -17,8 +17,9 @@ enum class CsvExportOutcome
 };
 
 /** The file an export writes for the file chosen in the save dialog: the chosen file itself
-    when its name ends in ".csv" in any case (Cue.CSV stays Cue.CSV), otherwise the same name
-    with ".csv" in place of its extension (cues.txt becomes cues.csv, cues becomes cues.csv).
+    when its name ends in ".csv" in any case (Cue.CSV stays Cue.CSV), otherwise the name with
+    ".csv" as withRequiredExtension gives it (cues.txt becomes cues.csv, cues becomes cues.csv,
+    Cue 1M1 v2.3 becomes Cue 1M1 v2.3.csv).
 */
 juce::File csvExportTarget (const juce::File& chosen);
 

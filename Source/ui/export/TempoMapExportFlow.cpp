@@ -1,6 +1,7 @@
 #include "ui/export/TempoMapExportFlow.h"
 
 #include "session/io/AtomicFile.h"
+#include "ui/document/SaveTargets.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -24,10 +25,7 @@ bool hasTempoMapToExport (const AppState& state)
 
 juce::File tempoMapExportTarget (const juce::File& chosen)
 {
-    if (chosen.hasFileExtension (".mid;.midi")) // ignores case
-        return chosen;
-
-    return chosen.getSiblingFile (chosen.getFileName() + ".mid");
+    return withRequiredExtension (chosen, ".mid;.midi");
 }
 
 TempoMapExportResult finishTempoMapExport (const juce::File& chosen, const AppState& state)

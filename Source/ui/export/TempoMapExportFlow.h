@@ -26,8 +26,9 @@ struct TempoMapExportResult
 bool hasTempoMapToExport (const AppState& state);
 
 /** The file an export writes for the file chosen in the save dialog: the chosen file itself
-    when its name ends in ".mid" or ".midi" in any case, otherwise the chosen name with ".mid"
-    added (cue 1M1 v2.3 becomes cue 1M1 v2.3.mid, cues.txt becomes cues.txt.mid).
+    when its name ends in ".mid" or ".midi" in any case, otherwise the name with ".mid" as
+    withRequiredExtension gives it (cues.txt becomes cues.mid, cue 1M1 v2.3 becomes
+    cue 1M1 v2.3.mid).
 */
 juce::File tempoMapExportTarget (const juce::File& chosen);
 

@@ -23,6 +23,17 @@ MainComponent::MainComponent (const juce::File& appDataFolder)
     for (auto* panel : std::initializer_list<juce::Component*> { &headerPanel, &segmentList, &timingPanel, &musicalPanel, &resultPanel, &commandPanel })
         addAndMakeVisible (panel);
 
+    // Added after the panels, so that it comes after their controls.
+    keepingNotice.setColour (juce::Label::textColourId, theme::palette::warning);
+    keepingNotice.setFont (theme::sansFont (13.0f, juce::Font::bold));
+    keepingNotice.setJustificationType (juce::Justification::centred);
+    keepingNotice.setTitle ("Recovery copy");
+    keepingNotice.setDescription ("Says why the copy of the session kept for recovery could not be written");
+    addChildComponent (keepingNotice);
+
+    sessionController.getLastSessionKeeper().onProblemChanged = [this] (const juce::String& problem)
+    { showKeepingProblem (problem); };
+
     appState.addChangeListener (this);
 
     setSize (defaultContentWidth, defaultContentHeight);
@@ -47,6 +58,7 @@ MainComponent::~MainComponent()
     if (shortcutTopLevel != nullptr)
         shortcutTopLevel->removeKeyListener (commandTable.getCommandManager().getKeyMappings());
 
+    sessionController.getLastSessionKeeper().onProblemChanged = nullptr;
     appState.removeChangeListener (this);
     removeKeyListener (commandTable.getCommandManager().getKeyMappings());
     setLookAndFeel (nullptr);
@@ -106,6 +118,16 @@ void MainComponent::resized()
     musicalPanel.setLayout (layout);
     commandPanel.setLayout (layout);
     resultPanel.setLayout (layout);
+
+    // In the header's top margin, above the title.
+    keepingNotice.setBounds (layout.headerPanel.withHeight (20).reduced (28, 0));
+}
+
+void MainComponent::showKeepingProblem (const juce::String& problem)
+{
+    keepingNotice.setText (problem.isEmpty() ? juce::String() : "Spanmark could not keep a copy of this session for recovery: " + problem + ".",
+                           juce::dontSendNotification);
+    keepingNotice.setVisible (problem.isNotEmpty());
 }
 
 //==============================================================================

@@ -5,6 +5,7 @@
 #include "theme/EmbeddedTheme.h"
 #include "ui/barmap/BarMapWindow.h"
 #include "ui/commands/CommandTable.h"
+#include "ui/document/BrowserLaunch.h"
 #include "ui/document/SessionController.h"
 #include "ui/findtempo/FindTempoWindow.h"
 #include "ui/import/HitPointImportComponent.h"
@@ -78,6 +79,11 @@ public:
 
     /** The session's file, its unsaved changes, the window title and the kept last session. */
     SessionController& getSessionController() noexcept { return sessionController; }
+
+    /** The notice shown while the copy kept for recovery cannot be written: "Spanmark could not
+        keep a copy of this session for recovery: <reason>."; hidden otherwise.
+    */
+    const juce::Label& getKeepingNotice() const noexcept { return keepingNotice; }
 
     /** Quits the app once the session's unsaved changes are dealt with (asking only for a
         session with a file); nothing happens when the user cancels.
@@ -196,6 +202,14 @@ private:
     ResultPanel resultPanel;
     CommandPanel commandPanel { [this] (juce::CommandID command)
                                 { commandTable.invoke (command); } };
+
+    // A line across the top of the header while the copy kept for recovery cannot be written:
+    // typing goes on undisturbed.
+    juce::Label keepingNotice;
+    void showKeepingProblem (const juce::String& problem);
+
+    // Opens the manual in the browser and tells when that failed.
+    BrowserLaunch browserLaunch;
 
     std::unique_ptr<juce::FileChooser> csvChooser;
     std::unique_ptr<juce::FileChooser> importChooser;

@@ -38,8 +38,8 @@ namespace
                                       nullptr);
     }
 
-    /** Opens the user manual in the default browser, or says why it could not. */
-    void openUserManual()
+    /** Opens the user manual in the default browser, or says why it could not and where it is. */
+    void openUserManual (BrowserLaunch& launch)
     {
         const auto manual = findUserManual();
 
@@ -49,8 +49,8 @@ namespace
             return;
         }
 
-        if (! juce::Process::openDocument (manual.getFullPathName(), {}))
-            showHelpMessage ("The user manual could not be opened in the default browser.");
+        launch.open (manual, [path = manual.getFullPathName()]
+                     { showHelpMessage ("The manual could not be opened in a browser. It is at " + path + "."); });
     }
 } // namespace
 
@@ -78,10 +78,9 @@ void MainComponent::installCommands()
         AppCommand (commands::openRecent, "Open Recent", "Opens one of the sessions saved or opened last", AppMenu::File, sessionGroup, nullptr)
             .asSubmenu ([&session]
                         { return session.createRecentMenu(); }),
-        AppCommand (commands::restoreLastSession, "Restore Last Session", "Brings back the session as it was when Spanmark last ended", AppMenu::File, sessionGroup, [&session]
-                    { session.restoreLastSession(); })
-            .enabledWhen ([&session]
-                          { return session.canRestoreLastSession(); }),
+        AppCommand (commands::restoreLastSession, "Restore Last Session", "Brings back a session as Spanmark kept it when it last ended, or in the runs before", AppMenu::File, sessionGroup, nullptr)
+            .asSubmenu ([&session]
+                        { return session.createRestoreMenu(); }),
         AppCommand (commands::saveSession, "Save Session", "Saves the session to its file", AppMenu::File, sessionGroup, [&session]
                     { session.save(); })
             .withKey (commandKey ('s')),
@@ -172,8 +171,8 @@ void MainComponent::installCommands()
             .enabledWhen ([hasNeighbour]
                           { return hasNeighbour (1); }),
 
-        AppCommand (commands::showManual, "Spanmark Manual", "Opens the user manual in the web browser", AppMenu::Help, helpGroup, []
-                    { openUserManual(); })
+        AppCommand (commands::showManual, "Spanmark Manual", "Opens the user manual in the web browser", AppMenu::Help, helpGroup, [this]
+                    { openUserManual (browserLaunch); })
             .withKey (KeyPress (KeyPress::F1Key)),
         AppCommand (commands::showAbout, "About Spanmark", "Shows the version and the licences", AppMenu::Help, helpGroup, [this]
                     { showAbout(); }),

@@ -2,6 +2,7 @@
 
 #include "session/io/TextDecoding.h"
 #include "theme/Theme.h"
+#include "ui/document/SaveTargets.h"
 #include "ui/export/CsvExportFlow.h"
 #include "ui/export/TempoMapExportFlow.h"
 #include "ui/import/HitPointImportFlow.h"
@@ -35,7 +36,11 @@ void MainComponent::exportCsv()
                                  const auto chosen = chooser.getResult();
                                  safeThis->csvChooser.reset();
 
-                                 finishCsvExport (chosen, safeThis->appState, showCsvExportFailure);
+                                 // A name the extension changed is asked about when it exists.
+                                 writeToSaveTarget (chosen, ".csv", [safeThis] (const juce::File& target)
+                                                    {
+                                                        if (safeThis != nullptr)
+                                                            finishCsvExport (target, safeThis->appState, showCsvExportFailure); });
                              });
 }
 
@@ -103,7 +108,8 @@ bool MainComponent::showHitPointImport (const juce::String& sourceName, const ju
             if (safeThis == nullptr)
                 return;
 
-            safeThis->appState.setSegments (std::move (segments));
+            // A new untitled session: Save must not write the markers over the session's file.
+            safeThis->sessionController.replaceWithUntitledSession (std::move (segments));
             safeThis->closeHitPointImport();
         },
         [safeThis]
@@ -175,7 +181,11 @@ void MainComponent::exportTempoMap()
                                       const auto chosen = chooser.getResult();
                                       safeThis->tempoMapChooser.reset();
 
-                                      showTempoMapExportResult (finishTempoMapExport (chosen, safeThis->appState));
+                                      // A name the extension changed is asked about when it exists.
+                                      writeToSaveTarget (chosen, ".mid;.midi", [safeThis] (const juce::File& target)
+                                                         {
+                                                             if (safeThis != nullptr)
+                                                                 showTempoMapExportResult (finishTempoMapExport (target, safeThis->appState)); });
                                   });
 }
 } // namespace spanmark

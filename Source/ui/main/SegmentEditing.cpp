@@ -21,10 +21,18 @@ SegmentEditing::SegmentEditing (AppState& state)
 
 void SegmentEditing::beginRefresh()
 {
+    // Another session or another segment: the focused editor shows it too, and what was typed
+    // into it belonged to the one shown before (its keystrokes already went there).
+    const auto sameSegment = showsSelectedSegment() && appState.getSessionVersion() == shownSessionVersion;
+
     shownSegmentIndex = appState.getSelectedIndex();
     shownSegmentCount = appState.getSegments().size();
+    shownSessionVersion = appState.getSessionVersion();
     refreshing = true;
-    evenWhenFocused = std::exchange (rewriteFocusedEditor, false);
+    evenWhenFocused = std::exchange (rewriteFocusedEditor, false) || ! sameSegment;
+
+    if (evenWhenFocused)
+        editedEditor = nullptr;
 }
 
 void SegmentEditing::endRefresh() noexcept
@@ -46,6 +54,7 @@ void SegmentEditing::bindTimecodeEditor (StepperTextEditor& editor, FieldEditor 
         if (refreshing || ! showsASegment())
             return;
 
+        editedEditor = &editor;
         updateShownSegment ([field, text = sanitiseTimecodeText (editor.getText())] (SegmentData& segment)
                             { segment.*field = text; },
                             which);
@@ -53,7 +62,7 @@ void SegmentEditing::bindTimecodeEditor (StepperTextEditor& editor, FieldEditor 
 
     editor.onReturnKey = [this, &editor, which, field]
     {
-        if (! refreshing && showsASegment())
+        if (! refreshing && showsASegment() && editedEditor == &editor)
             commitTimecodeEditor (editor, which, field);
     };
 
@@ -67,6 +76,7 @@ void SegmentEditing::bindDecimalEditor (StepperTextEditor& editor, FieldEditor w
         if (refreshing || ! showsASegment())
             return;
 
+        editedEditor = &editor;
         const auto text = editor.getText().trim();
 
         // A lone decimal point (or comma) is the start of a number, not a 0.
@@ -80,7 +90,7 @@ void SegmentEditing::bindDecimalEditor (StepperTextEditor& editor, FieldEditor w
 
     editor.onReturnKey = [this, &editor, which, field, maximum]
     {
-        if (! refreshing && showsASegment())
+        if (! refreshing && showsASegment() && editedEditor == &editor)
             commitDecimalEditor (editor, which, field, maximum);
     };
 
@@ -94,6 +104,7 @@ void SegmentEditing::bindIntegerEditor (StepperTextEditor& editor, FieldEditor w
         if (refreshing || ! showsASegment())
             return;
 
+        editedEditor = &editor;
         updateShownSegment ([field, value = readTypedWholeNumber (editor.getText(), minimum, maximum)] (SegmentData& segment)
                             { segment.*field = value; },
                             which);
@@ -101,7 +112,7 @@ void SegmentEditing::bindIntegerEditor (StepperTextEditor& editor, FieldEditor w
 
     editor.onReturnKey = [this, &editor, which, field, minimum, maximum]
     {
-        if (! refreshing && showsASegment())
+        if (! refreshing && showsASegment() && editedEditor == &editor)
             commitIntegerEditor (editor, which, field, minimum, maximum);
     };
 
@@ -119,6 +130,7 @@ void SegmentEditing::commitTimecodeEditor (StepperTextEditor& editor, FieldEdito
                         { segment.*field = text; },
                         which);
     appState.closeUndoGroup();
+    editedEditor = nullptr;
     editor.setCommittedText (text);
 }
 
@@ -130,6 +142,7 @@ void SegmentEditing::commitDecimalEditor (StepperTextEditor& editor, FieldEditor
                         { segment.*field = value; },
                         which);
     appState.closeUndoGroup();
+    editedEditor = nullptr;
     editor.setCommittedText (decimalText (value));
 }
 
@@ -141,6 +154,7 @@ void SegmentEditing::commitIntegerEditor (StepperTextEditor& editor, FieldEditor
                         { segment.*field = value; },
                         which);
     appState.closeUndoGroup();
+    editedEditor = nullptr;
     editor.setCommittedText (juce::String (value));
 }
 
@@ -153,8 +167,9 @@ bool SegmentEditing::showsSelectedSegment() const
 bool SegmentEditing::showsASegment() const
 {
     // Rows are only ever appended or removed: while none was removed, the segment the editors
-    // were filled from is still at its index. After a removal it may be gone.
-    return appState.getSegments().size() >= shownSegmentCount;
+    // were filled from is still at its index. After a removal it may be gone, and after the
+    // session was replaced it is gone.
+    return appState.getSegments().size() >= shownSegmentCount && appState.getSessionVersion() == shownSessionVersion;
 }
 
 const SegmentData& SegmentEditing::shownSegment() const

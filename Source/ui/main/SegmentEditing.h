@@ -46,7 +46,12 @@ juce::String decimalText (double value);
     JUCE delivers an editor's text change, Return and focus loss as posted messages. A click
     that takes the focus and selects another row can be handled before them (keys and clicks
     that arrive together are), so an editor's edit goes to the segment the editors show, the
-    selected one as of the last refresh, and never to a row selected since then.
+    selected one as of the last refresh, and never to a row selected since then; once the
+    session was replaced (opened, new, restored, imported), it is dropped.
+
+    When the refresh shows another segment or another session, it rewrites the focused editor
+    too, and that editor no longer holds an edit: Return or leaving it completes only what was
+    typed since.
 */
 class SegmentEditing final
 {
@@ -117,9 +122,14 @@ private:
     // During a refresh: whether it rewrites the focused editor.
     bool evenWhenFocused = false;
 
-    // The selection and list length the controls were last filled from.
+    // The selection, list length and session the controls were last filled from.
     int shownSegmentIndex = 0;
     size_t shownSegmentCount = 0;
+    juce::uint32 shownSessionVersion = 0;
+
+    // The editor typed into since it was last written: the only one whose Return or focus
+    // loss completes an edit.
+    const juce::TextEditor* editedEditor = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE (SegmentEditing)
 };

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cmath>
 #include <limits>
 
@@ -672,6 +674,71 @@ namespace
     }
 
     //==============================================================================
+    TEST (AppStateMessages, TheSessionVersionCountsWholeReplacementsAndTheirUndoOnly)
+    {
+        AppState state;
+        auto version = state.getSessionVersion();
+
+        const auto replaced = [&]
+        {
+            const auto now = state.getSessionVersion();
+            const auto changed = now != version;
+            version = now;
+            return changed;
+        };
+
+        const struct
+        {
+            const char* what;
+            std::function<void()> operation;
+            bool replaces;
+        } steps[] = {
+            { "add", [&]
+              { state.addSegment(); },
+              false },
+            { "edit", [&]
+              { state.updateSelectedSegment ([] (SegmentData& s)
+                                             { s.tempoBpm = 99.0; }); },
+              false },
+            { "select", [&]
+              { state.setSelectedIndex (0); },
+              false },
+            { "remove", [&]
+              { state.removeSelectedSegment(); },
+              false },
+            { "undo the removal", [&]
+              { state.undo(); },
+              false },
+            { "replace", [&]
+              { state.replaceSession ({ SegmentData(), SegmentData() }, 1); },
+              true },
+            { "undo the replacement", [&]
+              { state.undo(); },
+              true },
+            { "redo it", [&]
+              { state.redo(); },
+              true },
+            { "clear", [&]
+              { state.clearAll(); },
+              true },
+            { "set the list", [&]
+              { state.setSegments ({ SegmentData() }); },
+              true },
+            { "add to it", [&]
+              { state.addSegment(); },
+              false },
+            { "undo the adding", [&]
+              { state.undo(); },
+              false },
+        };
+
+        for (const auto& step : steps)
+        {
+            step.operation();
+            EXPECT_EQ (replaced(), step.replaces) << step.what;
+        }
+    }
+
     TEST (AppStateNames, RenamingTidiesTheNameAndTheCsvQuotesIt)
     {
         struct Case

@@ -1,6 +1,7 @@
 #include "AlertTestSupport.h"
 #include "MainComponentControls.h"
 #include "TestHelpers.h"
+#include "ui/app/MainWindow.h"
 #include "ui/app/WindowContentViewport.h"
 #include "ui/app/WindowFitting.h"
 #include "ui/app/Zoom.h"
@@ -288,6 +289,57 @@ namespace
 
         EXPECT_GT (lightInBar, 40);
 
+        window.setMenuBar (nullptr);
+        window.clearContentComponent();
+    }
+} // namespace
+} // namespace spanmark
+
+namespace spanmark
+{
+namespace
+{
+    TEST (Zoom, EveryStepFitsTheWindowAgainAndDropsTheScrollBarsWhenTheContentFits)
+    {
+        if (! test::hasDisplay())
+            GTEST_SKIP() << "no display to put a window on";
+
+        DesktopScaleReset reset;
+        auto owned = std::make_unique<MainComponent>();
+        auto* main = owned.get();
+        auto content = std::make_unique<WindowContentViewport> (std::move (owned), minimumContentWidth, minimumContentHeight);
+        auto* viewport = content.get();
+
+        MainWindow window ("Spanmark");
+        window.setUsingNativeTitleBar (true);
+        window.setContentOwned (content.release(), false);
+        window.setMenuBar (&main->getCommandTable());
+        window.addToDesktop();
+        window.setVisible (true);
+        main->onZoomChanged = [&window]
+        { window.fitToScreen(); };
+
+        const auto scrolls = [&]
+        {
+            test::dispatchPendingMessages();
+            return viewport->getHorizontalScrollBar().isVisible() || viewport->getVerticalScrollBar().isVisible();
+        };
+
+        main->setZoom (100);
+        EXPECT_FALSE (scrolls());
+
+        const auto userArea = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+
+        for (auto percent : { 200, 100, 175, 100, 200, 75, 100 })
+        {
+            SCOPED_TRACE (percent);
+            main->setZoom (percent);
+            const auto fits = userArea.getWidth() * 100 / percent >= minimumContentWidth + 48
+                              && userArea.getHeight() * 100 / percent >= minimumContentHeight + 48 + window.getContentComponentBorder().getTopAndBottom();
+            EXPECT_EQ (scrolls(), ! fits) << window.getBounds().toString();
+        }
+
+        main->onZoomChanged = nullptr;
         window.setMenuBar (nullptr);
         window.clearContentComponent();
     }

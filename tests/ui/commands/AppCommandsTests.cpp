@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 namespace spanmark
@@ -108,7 +109,7 @@ namespace
 
         EXPECT_EQ (table.getMenuBarNames(), juce::StringArray ({ "File", "Edit", "View", "Timeline", "Help" }));
 
-        const std::vector<juce::String> file { "New Session", "Open Session" + ellipsis, "Open Recent >", "Restore Last Session", "Save Session", "Save Session As" + ellipsis, emDash, "Import Hit Points" + ellipsis, emDash, "Export CSV" + ellipsis, "Export Tempo Map (MIDI)" + ellipsis, emDash, "Quit" };
+        const std::vector<juce::String> file { "New Session", "Open Session" + ellipsis, "Open Recent >", "Restore Last Session >", "Save Session", "Save Session As" + ellipsis, emDash, "Import Hit Points" + ellipsis, emDash, "Export CSV" + ellipsis, "Export Tempo Map (MIDI)" + ellipsis, emDash, "Quit" };
         const std::vector<juce::String> edit { "Undo", "Redo", emDash, "Copy Result", "Paste Hit Points", "Add Hit Point", "Remove Hit Point", "Clear All", emDash, "Musical Mode" };
         const std::vector<juce::String> view { "Zoom In", "Zoom Out", "Actual Size" };
         const std::vector<juce::String> timeline { "Find Tempo" + ellipsis, "Bar Map" + ellipsis, "Previous Hit Point", "Next Hit Point" };
@@ -193,7 +194,7 @@ namespace
         EXPECT_FALSE (enabled (commands::removeHitPoint));
         EXPECT_FALSE (enabled (commands::previousHitPoint));
         EXPECT_FALSE (enabled (commands::nextHitPoint));
-        EXPECT_FALSE (enabled (commands::restoreLastSession));
+        EXPECT_EQ (main.getSessionController().createRestoreMenu().getNumItems(), 0);
         EXPECT_TRUE (enabled (commands::saveSession));
         EXPECT_FALSE (ticked (commands::musicalMode));
 
@@ -567,6 +568,29 @@ namespace
         EXPECT_EQ (session.getSessionFile(), gone);
     }
 
+    TEST (SessionFiles, SavingOverAFileKeepsItsPermissionsAndALinkKeepsItsTarget)
+    {
+        ScratchFolder scratch;
+        MainComponent main;
+        auto& session = main.getSessionController();
+        const auto cue = scratch.folder.getChildFile ("Cue 1.spanmark");
+        const auto link = scratch.folder.getChildFile ("current cue.spanmark");
+
+        ASSERT_TRUE (session.saveToFile (cue));
+        ASSERT_TRUE (std::filesystem::exists (cue.getFullPathName().toStdString()));
+        const auto cuePath = std::filesystem::path (cue.getFullPathName().toStdString());
+        std::filesystem::permissions (cuePath, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write | std::filesystem::perms::group_read);
+        ASSERT_TRUE (cue.createSymbolicLink (link, true));
+
+        setTempo (main, 97.0);
+        ASSERT_TRUE (session.saveToFile (link));
+        EXPECT_TRUE (link.isSymbolicLink());
+        EXPECT_EQ (link.getLinkedTarget(), cue);
+        EXPECT_EQ (readSessionFile (cue).segments.at (0).tempoBpm, 97.0);
+        EXPECT_EQ (std::filesystem::status (cuePath).permissions(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write | std::filesystem::perms::group_read);
+        EXPECT_EQ (session.getSessionFile(), link);
+    }
+
     TEST (SessionFiles, SaveAddsTheExtensionAsExportDoes)
     {
         const juce::File folder ("/tmp/cues");
@@ -580,6 +604,8 @@ namespace
             { "Cue 12.txt", "Cue 12.spanmark" },
             { "Cue 12.SPANMARK", "Cue 12.SPANMARK" },
             { "Cue.12.spanmark", "Cue.12.spanmark" },
+            { "Cue 1M1 v2.3", "Cue 1M1 v2.3.spanmark" },
+            { "Cue 1M1 v2.draft", "Cue 1M1 v2.draft.spanmark" },
         };
 
         for (const auto& c : cases)
@@ -587,10 +613,14 @@ namespace
     }
 
     //==============================================================================
-    TEST (KeptSession, IsWrittenAfterEditsAndRestoredByTheNextRunOnly)
+    TEST (KeptSession, TheNextRunReopensTheSessionAsItWasAndTheMenuOffersTheRunsBefore)
     {
+        if (! test::hasDisplay())
+            GTEST_SKIP() << "message boxes need a display";
+
         ScratchFolder scratch;
         const auto kept = scratch.folder.getChildFile ("last-session.spanmark");
+        const auto cue = scratch.folder.getChildFile ("Cue 1.spanmark");
 
         {
             MainComponent main (scratch.folder);
@@ -603,30 +633,91 @@ namespace
             setTempo (main, 88.0); // written as the window goes
         }
 
-        const auto saved = readSessionFile (kept);
-        ASSERT_TRUE (saved.ok);
-        EXPECT_EQ (saved.selectedIndex, 1);
-        EXPECT_EQ (saved.segments.at (1).tempoBpm, 88.0);
-
         {
-            // Start-up shows a fresh session; a run without changes leaves the kept copy alone.
+            // Untitled work comes back by itself, selection included, with nothing to undo; a
+            // run without changes leaves the copies alone.
             MainComponent main (scratch.folder);
-            EXPECT_EQ (main.getAppState().getSegments().size(), 1u);
-            EXPECT_TRUE (main.getSessionController().canRestoreLastSession());
+            auto& state = main.getAppState();
+            ASSERT_EQ (state.getSegments().size(), 2u);
+            EXPECT_EQ (state.getSelectedIndex(), 1);
+            EXPECT_EQ (state.getSegments()[1].tempoBpm, 88.0);
+            EXPECT_EQ (main.getSessionController().getWindowTitle(), "Spanmark");
+            EXPECT_FALSE (state.canUndo());
         }
 
-        MainComponent main (scratch.folder);
-        auto& session = main.getSessionController();
-        setTempo (main, 60.0);
-        ASSERT_TRUE (session.keepLastSessionNow());
+        EXPECT_FALSE (scratch.folder.getChildFile ("last-session.1.spanmark").exists());
 
-        // What comes back is the session as the previous run left it, not this run's copy.
-        main.getCommandTable().invoke (commands::restoreLastSession);
+        {
+            // Saved to a file, then changed: the next run shows the file with the changes.
+            MainComponent main (scratch.folder);
+            ASSERT_TRUE (main.getSessionController().saveToFile (cue));
+            setTempo (main, 60.0);
+        }
+
+        {
+            MainComponent main (scratch.folder);
+            auto& session = main.getSessionController();
+            settle (main);
+            EXPECT_EQ (session.getWindowTitle(), "Spanmark " + emDash + " Cue 1.spanmark " + bullet);
+            EXPECT_TRUE (session.hasUnsavedChanges());
+            EXPECT_EQ (main.getAppState().getSegments()[1].tempoBpm, 60.0);
+
+            // The runs before, newest first, by time and file.
+            const auto items = itemsOf (session.createRestoreMenu());
+            ASSERT_EQ (items.size(), 2u);
+            EXPECT_TRUE (items[0].endsWith (" " + emDash + " Cue 1.spanmark")) << items[0];
+            EXPECT_TRUE (items[1].endsWith (" " + emDash + " Untitled")) << items[1];
+            EXPECT_TRUE (items[1].startsWith (juce::File (scratch.folder.getChildFile ("last-session.1.spanmark")).getLastModificationTime().formatted ("%d %b %Y, %H:%M")));
+
+            // Restoring asks about the unsaved changes first and brings the copy back without a file.
+            session.restoreLastSession (1);
+            answerAlert (dontSaveButton);
+            settle (main);
+            EXPECT_EQ (session.getWindowTitle(), "Spanmark");
+            EXPECT_EQ (main.getAppState().getSegments()[1].tempoBpm, 88.0);
+            EXPECT_EQ (readSessionFile (cue).segments.at (1).tempoBpm, 88.0);
+        }
+    }
+
+    TEST (KeptSession, ADamagedCopyIsSetAsideAndTheRunStartsFreshWithoutAWord)
+    {
+        ScratchFolder scratch;
+        const auto kept = scratch.folder.getChildFile ("last-session.spanmark");
+        ASSERT_TRUE (kept.replaceWithText ("{\"format\": \"spanmark-session\", \"vers"));
+
+        MainComponent main (scratch.folder);
         settle (main);
-        ASSERT_EQ (main.getAppState().getSegments().size(), 2u);
-        EXPECT_EQ (main.getAppState().getSelectedIndex(), 1);
-        EXPECT_EQ (main.getAppState().getSegments()[1].tempoBpm, 88.0);
-        EXPECT_EQ (session.getWindowTitle(), "Spanmark");
+        EXPECT_EQ (main.getAppState().getSegments().size(), 1u);
+        EXPECT_EQ (main.getAppState().getSelectedSegment().tempoBpm, SegmentData().tempoBpm);
+        EXPECT_TRUE (test::openAlertWindows().empty());
+        EXPECT_FALSE (kept.exists());
+        EXPECT_EQ (scratch.folder.getChildFile ("last-session.damaged.spanmark").loadFileAsString(), "{\"format\": \"spanmark-session\", \"vers");
+    }
+
+    TEST (KeptSession, AFailedCopyIsToldOnceInTheHeaderWithoutInterruptingTheTyping)
+    {
+        ScratchFolder scratch;
+
+        // The app's folder cannot be made while a file has its name.
+        const auto blocker = scratch.folder.getChildFile ("Spanmark");
+        ASSERT_TRUE (blocker.replaceWithText ("in the way"));
+
+        MainComponent main (blocker);
+        const auto& notice = main.getKeepingNotice();
+        EXPECT_FALSE (notice.isVisible());
+
+        setTempo (main, 95.0);
+        EXPECT_FALSE (main.getSessionController().keepLastSessionNow());
+        settle (main);
+        EXPECT_TRUE (notice.isVisible());
+        EXPECT_EQ (notice.getText(), "Spanmark could not keep a copy of this session for recovery: the folder " + blocker.getFullPathName() + " could not be made.");
+        EXPECT_TRUE (test::openAlertWindows().empty());
+
+        ASSERT_TRUE (blocker.deleteFile());
+        setTempo (main, 96.0);
+        EXPECT_TRUE (main.getSessionController().keepLastSessionNow());
+        settle (main);
+        EXPECT_FALSE (notice.isVisible());
     }
 
     TEST (KeptSession, TheRecentListLastsFromOneRunToTheNext)

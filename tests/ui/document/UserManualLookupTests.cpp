@@ -1,6 +1,7 @@
 #include "AlertTestSupport.h"
 #include "MainComponentControls.h"
 
+#include "ui/document/BrowserLaunch.h"
 #include "ui/document/UserManual.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +103,61 @@ namespace
 
         test::dismissAlertWindows();
         EXPECT_TRUE (test::openAlertWindows().empty());
+    }
+} // namespace
+} // namespace spanmark
+
+namespace spanmark
+{
+namespace
+{
+    /** The children of this process that have ended but were not reaped ("defunct"). */
+    int defunctChildren()
+    {
+        auto count = 0;
+
+        for (const auto& task : juce::RangedDirectoryIterator (juce::File ("/proc/self/task"), false, "*", juce::File::findDirectories))
+        {
+            for (const auto& pid : juce::StringArray::fromTokens (task.getFile().getChildFile ("children").loadFileAsString(), false))
+            {
+                const auto stat = juce::File ("/proc/" + pid + "/stat").loadFileAsString();
+                count += stat.fromLastOccurrenceOf (")", false, false).trimStart().startsWithChar ('Z') ? 1 : 0;
+            }
+        }
+
+        return count;
+    }
+
+    TEST (BrowserLaunch, AFailedOpenIsToldAndTheChildIsReaped)
+    {
+        const juce::TemporaryFile manual (".html");
+        ASSERT_TRUE (manual.getFile().replaceWithText ("<html></html>"));
+
+        const struct
+        {
+            const char* command;
+            int failures;
+        } cases[] = {
+            { "spanmark-no-such-browser \"$1\" || test -z \"$1\"", 1 },
+            { "test -f \"$1\"", 0 },
+        };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.command);
+            BrowserLaunch launch (c.command);
+            auto failures = 0;
+            launch.open (manual.getFile(), [&failures]
+                         { ++failures; });
+
+            for (auto waited = 0; launch.isWatching() && waited < 5000; waited += 20)
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+
+            EXPECT_FALSE (launch.isWatching());
+            EXPECT_EQ (failures, c.failures);
+
+            EXPECT_EQ (defunctChildren(), 0) << "the child was not reaped";
+        }
     }
 } // namespace
 } // namespace spanmark

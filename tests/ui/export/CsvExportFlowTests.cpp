@@ -1,5 +1,7 @@
 #include "AlertTestSupport.h"
 
+#include "MessageLoop.h"
+#include "ui/document/SaveTargets.h"
 #include "ui/export/CsvExportFlow.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +62,8 @@ namespace
             { "/tmp/x/reel1.Csv", "/tmp/x/reel1.Csv" },
             { "/tmp/x/cues.txt", "/tmp/x/cues.csv" },
             { "/tmp/x/cues", "/tmp/x/cues.csv" },
-            { "/tmp/x/reel.1.v2", "/tmp/x/reel.1.csv" },
+            { "/tmp/x/reel.1.v2", "/tmp/x/reel.1.v2.csv" },
+            { "/tmp/x/Cue 1M1 v2.3", "/tmp/x/Cue 1M1 v2.3.csv" },
             { "/tmp/x/cues.csv.bak", "/tmp/x/cues.csv.csv" },
             { "/tmp/x.d/cues", "/tmp/x.d/cues.csv" },
         };
@@ -104,20 +107,56 @@ namespace
         EXPECT_EQ (scratch.entries(), juce::StringArray ({ "Cue.CSV", "cues.csv", "later.csv" }));
     }
 
-    TEST (CsvExportFlow, TheExtensionRuleReplacesAFileOfTheRuledNameWithoutAsking)
+    TEST (CsvExportFlow, AFileOfTheRuledNameIsReplacedOnlyAfterTheUserSaysSo)
     {
+        if (! test::hasDisplay())
+            GTEST_SKIP() << "no display to show a message box on";
+
         ScratchFolder scratch;
         const auto existing = scratch.folder.getChildFile ("cues.csv");
-        ASSERT_TRUE (existing.replaceWithText ("an older export"));
-
         AppState state;
         int failures = 0;
 
-        EXPECT_EQ (finishCsvExport (scratch.folder.getChildFile ("cues.txt"), state, [&]
-                                    { ++failures; }),
-                   CsvExportOutcome::Written);
-        EXPECT_EQ (bytesOf (existing), freshSessionBytes);
+        // As the export's dialog callback does: the question, then the export.
+        const auto exportAs = [&] (const char* typed)
+        {
+            writeToSaveTarget (scratch.folder.getChildFile (typed), ".csv", [&] (const juce::File& target)
+                               { finishCsvExport (target, state, [&]
+                                                  { ++failures; }); });
+        };
+
+        for (const auto* typed : { "cues", "cues.txt" })
+        {
+            SCOPED_TRACE (typed);
+            ASSERT_TRUE (existing.replaceWithText ("an older export"));
+
+            exportAs (typed);
+            auto alerts = test::openAlertWindows();
+            ASSERT_EQ (alerts.size(), 1u);
+            EXPECT_EQ (alerts.front()->getName(), "Replace File?");
+            EXPECT_EQ (test::alertMessage (*alerts.front()), juce::String (juce::CharPointer_UTF8 ("\xe2\x80\x9c"
+                                                                                                   "cues.csv\xe2\x80\x9d already exists. Do you want to replace it?")));
+            juce::StringArray buttons;
+
+            for (auto* child : alerts.front()->getChildren())
+                if (auto* button = dynamic_cast<juce::TextButton*> (child))
+                    buttons.add (button->getButtonText());
+
+            EXPECT_EQ (buttons, juce::StringArray ({ "Replace", "Cancel" }));
+            alerts.front()->exitModalState (0); // Cancel
+            test::dispatchPendingMessages();
+            EXPECT_EQ (bytesOf (existing), "an older export");
+
+            exportAs (typed);
+            alerts = test::openAlertWindows();
+            ASSERT_EQ (alerts.size(), 1u);
+            alerts.front()->exitModalState (1); // Replace
+            test::dispatchPendingMessages();
+            EXPECT_EQ (bytesOf (existing), freshSessionBytes);
+        }
+
         EXPECT_EQ (failures, 0);
+        EXPECT_EQ (scratch.entries(), juce::StringArray ({ "cues.csv" }));
     }
 
     // The tests run as root, which writes through permission bits; these targets fail for root

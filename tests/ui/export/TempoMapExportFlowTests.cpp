@@ -46,7 +46,7 @@ namespace
     }
 
     //==============================================================================
-    TEST (TempoMapExportFlow, AChosenNameKeepsAMidiExtensionInAnyCaseAndOtherwiseGetsMidAdded)
+    TEST (TempoMapExportFlow, AChosenNameKeepsAMidiExtensionInAnyCaseAndOtherwiseTakesMid)
     {
         const std::pair<const char*, const char*> cases[] = {
             { "/tmp/x/spanmark_tempo_map.mid", "/tmp/x/spanmark_tempo_map.mid" },
@@ -54,9 +54,9 @@ namespace
             { "/tmp/x/reel1.Midi", "/tmp/x/reel1.Midi" },
             { "/tmp/x/cues.midi", "/tmp/x/cues.midi" },
             { "/tmp/x/cues", "/tmp/x/cues.mid" },
-            { "/tmp/x/cues.txt", "/tmp/x/cues.txt.mid" },
+            { "/tmp/x/cues.txt", "/tmp/x/cues.mid" },
             { "/tmp/x/1M1 v2.3", "/tmp/x/1M1 v2.3.mid" },
-            { "/tmp/x/cues.mid.bak", "/tmp/x/cues.mid.bak.mid" },
+            { "/tmp/x/cues.mid.bak", "/tmp/x/cues.mid.mid" },
             { "/tmp/x.d/cues", "/tmp/x.d/cues.mid" },
         };
 

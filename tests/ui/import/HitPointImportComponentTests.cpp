@@ -237,6 +237,11 @@ namespace
         main.getAppState().dispatchPendingMessages();
         const auto before = main.getAppState().buildCsv();
 
+        // The session has a file: the import must not take its name.
+        const auto handSpotted = scratch.folder.getChildFile ("1M1 handspot.spanmark");
+        ASSERT_TRUE (main.getSessionController().saveToFile (handSpotted));
+        const auto handSpottedText = handSpotted.loadFileAsString();
+
         main.importHitPointsFromFile (file);
         auto* content = main.getHitPointImportContent();
         ASSERT_NE (content, nullptr);
@@ -265,6 +270,19 @@ namespace
         EXPECT_EQ (segments[1].resolvedEnd, "01:00:10:00");
         EXPECT_EQ (segments[1].mode, CalcMode::Tempo);
         EXPECT_EQ (main.getAppState().getAllResultsText().upToFirstOccurrenceOf ("\n", false, false), "--- Kiss ---");
+
+        // A new untitled session: Save asks where it goes, and the file is as it was.
+        auto& session = main.getSessionController();
+        EXPECT_EQ (session.getSessionFile(), juce::File());
+        EXPECT_EQ (session.getWindowTitle(), "Spanmark");
+        EXPECT_EQ (handSpotted.loadFileAsString(), handSpottedText);
+
+        // Undo goes back to the file and its session.
+        main.getCommandTable().invoke (commands::undo);
+        main.getAppState().dispatchPendingMessages();
+        EXPECT_EQ (session.getSessionFile(), handSpotted);
+        EXPECT_FALSE (session.hasUnsavedChanges());
+        EXPECT_EQ (main.getAppState().buildCsv(), before);
     }
 
     TEST (HitPointImportFlow, PasteReadsTheClipboardLikeAFile)

@@ -2,6 +2,7 @@
 #include "MainComponentControls.h"
 #include "TestHelpers.h"
 #include "UiTestSupport.h"
+#include "session/io/SessionFile.h"
 #include "theme/Palette.h"
 #include "ui/main/MainComponent.h"
 #include "ui/main/ModeSelectorComponent.h"
@@ -411,6 +412,78 @@ namespace
         keys.press (juce::KeyPress (juce::KeyPress::downKey));
         EXPECT_EQ (controls.selected().bars, 9);
         EXPECT_EQ (controls.barsEditor.getText(), "9");
+    }
+
+    TEST (KeyboardWalk, AFocusedFieldNeverCarriesItsTextIntoAnotherSessionOrHitPoint)
+    {
+        if (! test::hasDisplay())
+            GTEST_SKIP() << "no display to put a window on";
+
+        const juce::TemporaryFile saved (".spanmark");
+        SegmentData opened;
+        opened.tempoBpm = 117.834;
+        ASSERT_TRUE (writeSessionFile (saved.getFile(), { opened }, 0));
+
+        SegmentData first, second;
+        first.tempoBpm = 100.0;
+        second.tempoBpm = 90.0;
+
+        const auto ctrl = [] (int key)
+        { return juce::KeyPress (key, juce::ModifierKeys::commandModifier, 0); };
+
+        const struct
+        {
+            const char* name;
+            bool returnFirst; // the typing completed with Return (the focus stays in the field)
+            bool keysQueued; // the keys and the switch arrive together, before any message
+            std::function<void (MainComponent&)> switchTo;
+        } cases[] = {
+            { "Open after Return", true, false, [&] (MainComponent& m)
+              { m.getSessionController().openFile (saved.getFile()); } },
+            { "Open while typing", false, false, [&] (MainComponent& m)
+              { m.getSessionController().openFile (saved.getFile()); } },
+            { "New Session with the keys queued", false, true, [&] (MainComponent& m)
+              { m.getPeer()->handleKeyPress (ctrl ('n')); } },
+            { "Next Hit Point after Return", true, false, [&] (MainComponent& m)
+              { m.getCommandTable().invoke (commands::nextHitPoint); } },
+        };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.name);
+            MainComponent main;
+            MainComponentControls controls (main);
+            OnDesktop window (main);
+            Keyboard keys (main);
+            auto& state = main.getAppState();
+            state.replaceSession ({ first, second }, 0);
+            settle (main);
+
+            controls.tempoEditor.grabKeyboardFocus();
+            keys.press (ctrl ('a'));
+
+            for (auto key : { '4', '4' })
+                if (c.keysQueued)
+                    main.getPeer()->handleKeyPress (juce::KeyPress (key, {}, (juce::juce_wchar) key));
+                else
+                    keys.press (juce::KeyPress (key, {}, (juce::juce_wchar) key));
+
+            if (c.returnFirst)
+                keys.returnKey();
+
+            c.switchTo (main);
+            settle (main);
+            const auto shown = state.getSelectedSegment().tempoBpm;
+            ASSERT_NE (shown, 44.0);
+            ASSERT_TRUE (controls.tempoEditor.hasKeyboardFocus (true));
+            EXPECT_EQ (controls.tempoEditor.getText(), decimalText (shown));
+
+            // Leaving the field writes nothing into the session now shown.
+            keys.tab();
+            EXPECT_EQ (state.getSelectedSegment().tempoBpm, shown);
+            EXPECT_FALSE (main.getSessionController().hasUnsavedChanges());
+            EXPECT_FALSE (main.getSessionController().getWindowTitle().containsChar (0x2022));
+        }
     }
 
     //==============================================================================

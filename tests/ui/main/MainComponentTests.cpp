@@ -50,6 +50,7 @@ namespace
         exportCsvButton,
         helpButton,
         musicalModeButton,
+        keepingNotice,
         numChildren
     };
 
@@ -93,7 +94,8 @@ namespace
             }
             else
             {
-                EXPECT_TRUE (c->isVisible());
+                // The notice shows only while the recovery copy cannot be written.
+                EXPECT_EQ (c->isVisible(), c != &main.getKeepingNotice());
             }
         }
 
@@ -189,6 +191,7 @@ namespace
         { exportCsvButton, { 550, 786, 118, 44 }, { 550, 606, 118, 44 } },
         { helpButton, { 684, 786, 118, 44 }, { 684, 606, 118, 44 } },
         { musicalModeButton, { 1104, 786, 144, 44 }, { 924, 606, 144, 44 } },
+        { keepingNotice, { 28, 0, 1224, 20 }, { 28, 0, 1044, 20 } },
     };
 
     TEST (MainComponentPanels, PaintNothingAndLeaveTheClicksBetweenTheirControlsToTheWindow)
