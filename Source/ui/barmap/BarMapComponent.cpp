@@ -1,5 +1,7 @@
 #include "ui/barmap/BarMapComponent.h"
 
+#include "ui/document/SaveTargets.h"
+
 #include "session/export/BarMapExport.h"
 #include "theme/Theme.h"
 #include "ui/export/BarMapExportFlow.h"
@@ -202,8 +204,18 @@ void BarMapComponent::exportWithDialog()
                               const auto chosen = fileChooser.getResult();
                               safeThis->chooser.reset();
 
+                              if (chosen == juce::File())
+                                  return;
+
+                              // The page keeps an .html or .htm name; anything else becomes a CSV file, and a
+                              // file the added extension would replace is asked about first.
                               const auto name = safeThis->getSessionName != nullptr ? safeThis->getSessionName() : juce::String();
-                              finishBarMapExport (chosen, safeThis->rows, name, showBarMapExportFailure);
+                              const auto extensions = isBarMapHtmlFile (chosen) ? juce::String (".html;.htm") : juce::String (".csv");
+
+                              writeToSaveTarget (chosen,
+                                                 extensions,
+                                                 [rows = safeThis->rows, name] (const juce::File& target)
+                                                 { finishBarMapExport (target, rows, name, showBarMapExportFailure); });
                           });
 }
 
