@@ -1,9 +1,8 @@
 #include "ui/barmap/BarMapComponent.h"
 
-#include "ui/document/SaveTargets.h"
-
 #include "session/export/BarMapExport.h"
 #include "theme/Theme.h"
+#include "ui/document/SaveTargets.h"
 #include "ui/export/BarMapExportFlow.h"
 
 namespace spanmark
