@@ -10,8 +10,7 @@ namespace
     /** A locator's colour word, as Avid and Premiere write them. */
     bool isEdlColour (View word)
     {
-        static const juce::StringArray colours { "red", "green", "blue", "cyan", "magenta", "yellow", "black",
-                                                 "white", "pink", "purple", "orange" };
+        static const juce::StringArray colours { "red", "green", "blue", "cyan", "magenta", "yellow", "black", "white", "pink", "purple", "orange" };
         return colours.contains (toString (word), true);
     }
 

@@ -121,7 +121,9 @@ namespace
         if (! ntsc)
             return timebase.containsOnly ("0123456789") && hasFrameRate (timebase) ? timebase : juce::String();
 
-        const juce::String base = timebase == "24" ? "23.976" : timebase == "30" ? "29.97" : timebase == "60" ? "59.94" : "";
+        const juce::String base = timebase == "24" ? "23.976" : timebase == "30" ? "29.97"
+                                                            : timebase == "60"   ? "59.94"
+                                                                                 : "";
 
         if (base.isEmpty())
             return {};

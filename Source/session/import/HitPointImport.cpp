@@ -88,8 +88,7 @@ namespace
 
                     if (std::abs (location.seconds - hit.seconds) > 1.5 / perSecond)
                     {
-                        skips.push_back ({ candidate.line, "LOCATION " + quoted (candidate.timecode) + " disagrees with "
-                                                               + candidate.timeSource + " (" + hit.timecode + ")" });
+                        skips.push_back ({ candidate.line, "LOCATION " + quoted (candidate.timecode) + " disagrees with " + candidate.timeSource + " (" + hit.timecode + ")" });
                         continue;
                     }
                 }

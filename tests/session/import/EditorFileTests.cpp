@@ -397,23 +397,27 @@ namespace
     {
         const auto rate = "<rate><timebase>" + timebase + "</timebase><ntsc>" + ntsc + "</ntsc></rate>";
         return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE xmeml>\n<xmeml version=\"4\">\n"
-               "  <sequence id=\"sequence-1\">\n    <duration>900</duration>\n    " + rate + "\n    <name>Reel 1 &amp; 2</name>\n"
-               "    <media>\n      <video>\n        <track>\n"
-               "          <clipitem id=\"clipitem-1\"><name>Shot A</name><duration>1000</duration>" + rate + "<start>0</start><end>120</end><in>10</in><out>130</out>\n"
-               "            <file id=\"file-1\"><name>A.mov</name><marker><name>File marker</name><in>5</in><out>-1</out></marker></file>\n"
-               "            <marker><comment/><name>Clip marker</name><in>20</in><out>-1</out></marker>\n"
-               "          </clipitem>\n"
-               "          <clipitem id=\"clipitem-2\"><name>Shot B</name><start>120</start><end>-1</end></clipitem>\n"
-               "          <transitionitem>" + rate + "<start>200</start><end>230</end><alignment>center</alignment></transitionitem>\n"
-               "          <clipitem id=\"clipitem-3\"><name>Shot C</name><start>-1</start><end>300</end></clipitem>\n"
-               "          <clipitem id=\"clipitem-4\"><name>Shot D</name><start>330</start><end>400</end></clipitem>\n"
-               "        </track>\n      </video>\n"
-               "      <audio><track><clipitem id=\"clipitem-5\"><name>Music</name><start>50</start><end>500</end></clipitem></track></audio>\n"
-               "    </media>\n"
-               "    <timecode>" + rate + "<string>" + start + "</string><frame>0</frame><displayformat>" + displayFormat + "</displayformat></timecode>\n"
-               "    <marker><comment>Hit it</comment><name>Door slam</name><in>45</in><out>-1</out></marker>\n"
-               "    <marker><comment>Only a comment</comment><name></name><in>1800</in><out>-1</out></marker>\n"
-               "  </sequence>\n</xmeml>\n";
+               "  <sequence id=\"sequence-1\">\n    <duration>900</duration>\n    "
+               + rate + "\n    <name>Reel 1 &amp; 2</name>\n"
+                        "    <media>\n      <video>\n        <track>\n"
+                        "          <clipitem id=\"clipitem-1\"><name>Shot A</name><duration>1000</duration>"
+               + rate + "<start>0</start><end>120</end><in>10</in><out>130</out>\n"
+                        "            <file id=\"file-1\"><name>A.mov</name><marker><name>File marker</name><in>5</in><out>-1</out></marker></file>\n"
+                        "            <marker><comment/><name>Clip marker</name><in>20</in><out>-1</out></marker>\n"
+                        "          </clipitem>\n"
+                        "          <clipitem id=\"clipitem-2\"><name>Shot B</name><start>120</start><end>-1</end></clipitem>\n"
+                        "          <transitionitem>"
+               + rate + "<start>200</start><end>230</end><alignment>center</alignment></transitionitem>\n"
+                        "          <clipitem id=\"clipitem-3\"><name>Shot C</name><start>-1</start><end>300</end></clipitem>\n"
+                        "          <clipitem id=\"clipitem-4\"><name>Shot D</name><start>330</start><end>400</end></clipitem>\n"
+                        "        </track>\n      </video>\n"
+                        "      <audio><track><clipitem id=\"clipitem-5\"><name>Music</name><start>50</start><end>500</end></clipitem></track></audio>\n"
+                        "    </media>\n"
+                        "    <timecode>"
+               + rate + "<string>" + start + "</string><frame>0</frame><displayformat>" + displayFormat + "</displayformat></timecode>\n"
+                                                                                                          "    <marker><comment>Hit it</comment><name>Door slam</name><in>45</in><out>-1</out></marker>\n"
+                                                                                                          "    <marker><comment>Only a comment</comment><name></name><in>1800</in><out>-1</out></marker>\n"
+                                                                                                          "  </sequence>\n</xmeml>\n";
     }
 
     TEST (FinalCutXmlImport, SequenceMarkersAndVideoCuts)
@@ -427,18 +431,10 @@ namespace
         };
 
         const Case cases[] = {
-            { "30", "TRUE", "01:00:00;00", "DF", "29.97 DF",
-              { { "01:00:01;15", "Door slam" }, { "01:01:00;02", "Only a comment" } },
-              { { "01:00:00;00", "Shot A" }, { "01:00:04;00", "Shot B" }, { "01:00:06;20", "Shot C" }, { "01:00:11;00", "Shot D" }, { "01:00:10;00", "Black" }, { "01:00:13;10", "Shot D" } } },
-            { "30", "TRUE", "01:00:00:00", "NDF", "29.97 NDF",
-              { { "01:00:01:15", "Door slam" }, { "01:01:00:00", "Only a comment" } },
-              { { "01:00:00:00", "Shot A" }, { "01:00:04:00", "Shot B" }, { "01:00:06:20", "Shot C" }, { "01:00:11:00", "Shot D" }, { "01:00:10:00", "Black" }, { "01:00:13:10", "Shot D" } } },
-            { "24", "TRUE", "00:59:59:00", "NDF", "23.976 NDF",
-              { { "01:00:00:21", "Door slam" }, { "01:01:14:00", "Only a comment" } },
-              { { "00:59:59:00", "Shot A" }, { "01:00:04:00", "Shot B" }, { "01:00:07:08", "Shot C" }, { "01:00:12:18", "Shot D" }, { "01:00:11:12", "Black" }, { "01:00:15:16", "Shot D" } } },
-            { "25", "FALSE", "10:00:00:00", "NDF", "25",
-              { { "10:00:01:20", "Door slam" }, { "10:01:12:00", "Only a comment" } },
-              { { "10:00:00:00", "Shot A" }, { "10:00:04:20", "Shot B" }, { "10:00:08:00", "Shot C" }, { "10:00:13:05", "Shot D" }, { "10:00:12:00", "Black" }, { "10:00:16:00", "Shot D" } } },
+            { "30", "TRUE", "01:00:00;00", "DF", "29.97 DF", { { "01:00:01;15", "Door slam" }, { "01:01:00;02", "Only a comment" } }, { { "01:00:00;00", "Shot A" }, { "01:00:04;00", "Shot B" }, { "01:00:06;20", "Shot C" }, { "01:00:11;00", "Shot D" }, { "01:00:10;00", "Black" }, { "01:00:13;10", "Shot D" } } },
+            { "30", "TRUE", "01:00:00:00", "NDF", "29.97 NDF", { { "01:00:01:15", "Door slam" }, { "01:01:00:00", "Only a comment" } }, { { "01:00:00:00", "Shot A" }, { "01:00:04:00", "Shot B" }, { "01:00:06:20", "Shot C" }, { "01:00:11:00", "Shot D" }, { "01:00:10:00", "Black" }, { "01:00:13:10", "Shot D" } } },
+            { "24", "TRUE", "00:59:59:00", "NDF", "23.976 NDF", { { "01:00:00:21", "Door slam" }, { "01:01:14:00", "Only a comment" } }, { { "00:59:59:00", "Shot A" }, { "01:00:04:00", "Shot B" }, { "01:00:07:08", "Shot C" }, { "01:00:12:18", "Shot D" }, { "01:00:11:12", "Black" }, { "01:00:15:16", "Shot D" } } },
+            { "25", "FALSE", "10:00:00:00", "NDF", "25", { { "10:00:01:20", "Door slam" }, { "10:01:12:00", "Only a comment" } }, { { "10:00:00:00", "Shot A" }, { "10:00:04:20", "Shot B" }, { "10:00:08:00", "Shot C" }, { "10:00:13:05", "Shot D" }, { "10:00:12:00", "Black" }, { "10:00:16:00", "Shot D" } } },
         };
 
         for (const auto& c : cases)
