@@ -527,5 +527,32 @@ namespace
 
         EXPECT_EQ (noHitPointsMessage ("notes.txt"), "No hit points were found in notes.txt.");
     }
+
+    TEST (MarkerFileImport, LargeAndHostileInput)
+    {
+        // A name of two million em dashes: trimmed without recursing once per dash.
+        const auto dashes = juce::String::repeatedString (juce::String::fromUTF8 ("\xe2\x80\x94"), 2000000);
+        const auto named = readHitPoints ("00:00:01:00 " + dashes + "Door" + dashes + "\n" + dashes + " 00:00:02:00", "25");
+        EXPECT_EQ (describe (named.hits), "00:00:01:00 Door\n00:00:02:00 ");
+
+        // The clipboard obeys a file's limits.
+        const juce::MemoryBlock controls ("\x01\x02\x03\x04 00:00:01:00\x05\x06\x07\x08", 20);
+        EXPECT_EQ (markerBytesProblem (controls, "The clipboard"), "The clipboard is not a text file.");
+
+        juce::MemoryBlock huge (static_cast<size_t> (maxMarkerFileBytes) + 1, true);
+        EXPECT_EQ (markerBytesProblem (huge, "The clipboard"), "The clipboard is larger than 64 MiB, too large for a marker list.");
+
+        // A MIDI file is binary, and read.
+        const auto midi = midiFile ({ { meta (6, "Only", 0) } });
+        EXPECT_EQ (markerBytesProblem (midi, "cues.mid"), "");
+        EXPECT_EQ (readHitPointBytes (midi, "cues.mid", "25").hits.size(), 1u);
+
+        // Bytes that start like a MIDI file but are not one.
+        const juce::MemoryBlock broken ("MThd\0\0\0\x06\0\x01\0\x09", 12);
+        const auto damaged = readHitPointBytes (broken, "broken.mid", "25");
+        EXPECT_EQ (damaged.format, MarkerFormat::StandardMidiFile);
+        EXPECT_TRUE (damaged.hits.empty());
+        EXPECT_EQ (damaged.skipped.joinIntoString ("\n"), "track 1: the MIDI file is damaged and could not be read");
+    }
 } // namespace
 } // namespace spanmark
