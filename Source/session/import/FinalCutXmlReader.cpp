@@ -61,6 +61,24 @@ namespace
         return false;
     }
 
+    /** Whether the text declares an entity ("<!ENTITY", in any case, as the parser reads it). */
+    bool declaresEntities (View text) noexcept
+    {
+        constexpr View entity = "ENTITY";
+
+        for (auto pos = text.find ("<!"); pos != View::npos; pos = text.find ("<!", pos + 2))
+        {
+            const auto word = text.substr (pos + 2, entity.size());
+
+            if (word.size() == entity.size()
+                && std::equal (word.begin(), word.end(), entity.begin(), [] (char a, char b)
+                               { return (a >= 'a' && a <= 'z' ? static_cast<char> (a - 'a' + 'A') : a) == b; }))
+                return true;
+        }
+
+        return false;
+    }
+
     juce::String childText (const juce::XmlElement& element, const char* name)
     {
         if (const auto* child = element.getChildByName (name))
@@ -147,7 +165,7 @@ void readFinalCutXml (const juce::String& text, HitPointImport& result, Collecte
     collected.placeWord = "marker";
     const View view (text.toRawUTF8());
 
-    if (text.containsIgnoreCase ("<!ENTITY"))
+    if (declaresEntities (view))
     {
         collected.skips.push_back ({ 0, "the XML declares entities, which Spanmark does not read" });
         return;

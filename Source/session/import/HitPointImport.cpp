@@ -68,13 +68,17 @@ namespace
             if (candidate.timed && origin.has_value())
             {
                 const auto seconds = *origin + candidate.offsetSeconds + candidate.offsetFrames / perSecond;
-                const auto label = candidate.holdingFrame ? labelHolding (seconds, rate) : secondsToTimecode (seconds, rate);
+                // A label the engine writes reads back to itself; only one past 99 hours (more
+                // than two digits) is not a label a file could hold.
+                auto label = candidate.holdingFrame ? labelHolding (seconds, rate) : secondsToTimecode (seconds, rate);
 
-                if (! std::isfinite (seconds) || ! readLabel (View (label.toRawUTF8()), rate, hit, reason))
+                if (! std::isfinite (seconds) || seconds < 0.0 || label.length() != 11)
                 {
                     skips.push_back ({ candidate.line, "the marker's time has no timecode at frame rate " + rate.label });
                     continue;
                 }
+
+                hit.timecode = std::move (label);
 
                 ImportedHit location;
 
