@@ -90,7 +90,7 @@ namespace
                         continue;
                     }
 
-                    if (std::abs (location.seconds - hit.seconds) > 1.5 / perSecond)
+                    if (std::abs (location.seconds - timecodeToSeconds (hit.timecode, rate)) > 1.5 / perSecond)
                     {
                         skips.push_back ({ candidate.line, "LOCATION " + quoted (candidate.timecode) + " disagrees with " + candidate.timeSource + " (" + hit.timecode + ")" });
                         continue;
