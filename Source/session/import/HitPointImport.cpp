@@ -99,6 +99,11 @@ namespace
 
                 hit.seconds = seconds;
             }
+            else if (candidate.timed && candidate.timecode.empty())
+            {
+                skips.push_back ({ candidate.line, "the marker counts from a start that is not a timecode at frame rate " + rate.label });
+                continue;
+            }
             else if (! readLabel (candidate.timecode, rate, hit, reason))
             {
                 skips.push_back ({ candidate.line, reason });

@@ -483,6 +483,12 @@ namespace
             EXPECT_EQ (import.skipped.joinIntoString ("\n"), c.skipped);
         }
 
+        // A start that is not a label at the sequence's rate: nothing can be placed.
+        const auto badStart = readHitPoints (finalCutXml ("25", "FALSE", "01:00:00:29", "NDF"), "24");
+        EXPECT_TRUE (badStart.hits.empty());
+        EXPECT_EQ (badStart.skipped[0], "file: the sequence's timecode \"01:00:00:29\" is not a valid timecode at frame rate 25");
+        EXPECT_TRUE (badStart.skipped.contains ("marker 2: the marker counts from a start that is not a timecode at frame rate 25"));
+
         const auto fcpx = readHitPoints ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE fcpxml>\n<fcpxml version=\"1.9\"><resources/></fcpxml>\n", "24", "Reel 1.fcpxml");
         EXPECT_TRUE (fcpx.hits.empty());
         EXPECT_EQ (fcpx.refusal, "Reel 1.fcpxml is a Final Cut Pro X file, which Spanmark cannot read yet; export an EDL or FCP 7 XML instead.");
