@@ -61,6 +61,21 @@ namespace
         return false;
     }
 
+    /** Characters and constructs no well-formed sequence holds, on which the parser can lose its
+        way: control characters other than tab and line breaks, and a processing instruction
+        ("<?") after the XML declaration.
+    */
+    bool isMalformed (View text) noexcept
+    {
+        for (const auto c : text)
+            if (static_cast<unsigned char> (c) < 0x20 && c != '\t' && c != '\n' && c != '\r')
+                return true;
+
+        const auto start = text.find_first_not_of (" \t\r\n");
+        const auto afterDeclaration = start != View::npos && startsWith (text.substr (start), "<?") ? text.find ("?>", start) : start;
+        return afterDeclaration != View::npos && text.find ("<?", afterDeclaration) != View::npos;
+    }
+
     /** Whether the text declares an entity ("<!ENTITY", in any case, as the parser reads it). */
     bool declaresEntities (View text) noexcept
     {
@@ -163,11 +178,20 @@ namespace
 void readFinalCutXml (const juce::String& text, HitPointImport& result, Collected& collected)
 {
     collected.placeWord = "marker";
-    const View view (text.toRawUTF8());
+    View view (text.toRawUTF8());
+
+    if (startsWith (view, "\xef\xbb\xbf"))
+        view.remove_prefix (3);
 
     if (declaresEntities (view))
     {
         collected.skips.push_back ({ 0, "the XML declares entities, which Spanmark does not read" });
+        return;
+    }
+
+    if (isMalformed (view))
+    {
+        collected.skips.push_back ({ 0, "the XML is not well-formed" });
         return;
     }
 
@@ -177,7 +201,7 @@ void readFinalCutXml (const juce::String& text, HitPointImport& result, Collecte
         return;
     }
 
-    juce::XmlDocument document (text);
+    juce::XmlDocument document (toString (view));
     const auto root = document.getDocumentElement();
     const auto* sequence = root != nullptr && root->hasTagName ("xmeml") ? findSequence (*root) : nullptr;
 

@@ -440,7 +440,8 @@ namespace
         for (const auto& c : cases)
         {
             SCOPED_TRACE (c.rate);
-            const auto import = readHitPoints (finalCutXml (c.timebase, c.ntsc, c.start, c.displayFormat), "24");
+            // Premiere writes a byte-order mark.
+            const auto import = readHitPoints (juce::String::charToString (0xfeff) + finalCutXml (c.timebase, c.ntsc, c.start, c.displayFormat), "24");
 
             EXPECT_EQ (import.format, MarkerFormat::FinalCutXml);
             EXPECT_EQ (import.frameRateLabel, c.rate);
@@ -472,6 +473,8 @@ namespace
             { "deep nesting", "<xmeml>" + deep, "file: the XML nests deeper than a sequence does" },
             { "cut short", finalCutXml ("25", "FALSE", "10:00:00:00", "NDF").dropLastCharacters (40), "file: the XML holds no sequence" },
             { "no sequence", "<xmeml version=\"4\"><project/></xmeml>", "file: the XML holds no sequence" },
+            { "a control character", "<xmeml><sequence><marker><name>A\x01</name><in>1</in></marker></sequence></xmeml>", "file: the XML is not well-formed" },
+            { "a processing instruction inside", "<?xml version=\"1.0\"?><xmeml><sequence><a <?x y?>/></sequence></xmeml>", "file: the XML is not well-formed" },
         };
 
         for (const auto& c : cases)
