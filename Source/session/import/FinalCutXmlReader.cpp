@@ -3,6 +3,7 @@
 #include "session/io/TextDecoding.h"
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 
 namespace spanmark::markers
@@ -70,6 +71,26 @@ namespace
         for (const auto c : text)
             if (static_cast<unsigned char> (c) < 0x20 && c != '\t' && c != '\n' && c != '\r')
                 return true;
+
+        // Every '&' starts one of the five predefined references or a character reference: the
+        // parser takes the text of any other up to the next ';' as markup.
+        for (auto pos = text.find ('&'); pos != View::npos; pos = text.find ('&', pos + 1))
+        {
+            const auto rest = text.substr (pos + 1);
+
+            if (startsWith (rest, "amp;") || startsWith (rest, "lt;") || startsWith (rest, "gt;") || startsWith (rest, "quot;") || startsWith (rest, "apos;"))
+                continue;
+
+            const auto hex = startsWith (rest, "#x") || startsWith (rest, "#X");
+            auto digits = rest.substr (hex ? 2 : 1);
+            size_t count = 0;
+
+            while (count < digits.size() && count < 8 && (isDigit (digits[count]) || (hex && std::isxdigit (static_cast<unsigned char> (digits[count])) != 0)))
+                ++count;
+
+            if (! startsWith (rest, "#") || count == 0 || count >= digits.size() || digits[count] != ';')
+                return true;
+        }
 
         const auto start = text.find_first_not_of (" \t\r\n");
         const auto afterDeclaration = start != View::npos && startsWith (text.substr (start), "<?") ? text.find ("?>", start) : start;
