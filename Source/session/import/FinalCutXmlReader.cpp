@@ -63,8 +63,8 @@ namespace
     }
 
     /** Characters and constructs no well-formed sequence holds, on which the parser can lose its
-        way: control characters other than tab and line breaks, and a processing instruction
-        ("<?") after the XML declaration.
+        way: control characters other than tab and line breaks, an '&' that starts no reference,
+        and a processing instruction ("<?") after the XML declaration.
     */
     bool isMalformed (View text) noexcept
     {
@@ -81,14 +81,17 @@ namespace
             if (startsWith (rest, "amp;") || startsWith (rest, "lt;") || startsWith (rest, "gt;") || startsWith (rest, "quot;") || startsWith (rest, "apos;"))
                 continue;
 
+            if (! startsWith (rest, "#"))
+                return true;
+
             const auto hex = startsWith (rest, "#x") || startsWith (rest, "#X");
-            auto digits = rest.substr (hex ? 2 : 1);
+            const auto digits = rest.substr (hex ? 2 : 1);
             size_t count = 0;
 
             while (count < digits.size() && count < 8 && (isDigit (digits[count]) || (hex && std::isxdigit (static_cast<unsigned char> (digits[count])) != 0)))
                 ++count;
 
-            if (! startsWith (rest, "#") || count == 0 || count >= digits.size() || digits[count] != ';')
+            if (count == 0 || count >= digits.size() || digits[count] != ';')
                 return true;
         }
 

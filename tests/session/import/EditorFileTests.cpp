@@ -475,6 +475,7 @@ namespace
             { "no sequence", "<xmeml version=\"4\"><project/></xmeml>", "file: the XML holds no sequence" },
             { "a control character", "<xmeml><sequence><marker><name>A\x01</name><in>1</in></marker></sequence></xmeml>", "file: the XML is not well-formed" },
             { "an ampersand that starts no reference", "<xmeml><sequence>&<marker><name>A</name><in>1</in></marker>;</sequence></xmeml>", "file: the XML is not well-formed" },
+            { "an ampersand at the end", "<xmeml><sequence></sequence></xmeml>&", "file: the XML is not well-formed" },
             { "a processing instruction inside", "<?xml version=\"1.0\"?><xmeml><sequence><a <?x y?>/></sequence></xmeml>", "file: the XML is not well-formed" },
         };
 
