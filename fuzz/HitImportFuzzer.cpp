@@ -1,20 +1,22 @@
 /*  Hit point import: the input is a file as the import command reads it (the first byte picks
-    the frame rate of the selected segment, the rest is the file's bytes), decoded, read as a
-    marker list, turned into segments and set as the session.
+    the frame rate of the selected segment, the rest is the file's bytes: text in any format,
+    Final Cut Pro XML, or a MIDI file), read as a marker list, turned into segments and set as
+    the session.
 
     Properties: nothing crashes; the rate is one of the table's; every hit's label reads back to
-    itself; for a marker list the segments are chained, in time order, start and end where the
-    hits are, and n distinct hits make n - 1 segments (one for a single hit); for Spanmark's CSV
-    there is one segment per hit.
+    itself and its time lies within a frame of it; a refused file has no hits; a file with
+    locators and cuts shows its locators; for a marker list the segments are chained, in time
+    order, start and end where the hits are, and n distinct hits make n - 1 segments (one for a
+    single hit); for Spanmark's CSV there is one segment per hit.
 */
 
 #include "FuzzInput.h"
 
 #include "engine/Timecode.h"
 #include "session/import/HitPointImport.h"
-#include "session/io/TextDecoding.h"
 #include "session/model/AppState.h"
 
+#include <cmath>
 #include <set>
 
 namespace spanmark::fuzz
@@ -26,7 +28,14 @@ namespace
         require (findFrameRate (import.frameRateLabel).label == import.frameRateLabel, "the import's rate is in the table", import.frameRateLabel);
 
         for (const auto& line : import.skipped)
-            require (line.startsWith ("line "), "skipped lines say which line", line);
+            require (line.startsWith ("line ") || line.startsWith ("track ") || line.startsWith ("marker ") || line.startsWith ("file: "),
+                     "skipped lines say where",
+                     line);
+
+        require (import.refusal.isEmpty() || import.hits.empty(), "a refused file has no hits", import.refusal);
+
+        if (import.offersHitSource())
+            require (import.hitsFrom == HitSource::Locators && import.hits.size() == import.locators.size(), "the locators are shown first");
 
         if (import.format == MarkerFormat::SpanmarkCsv)
         {
@@ -41,7 +50,8 @@ namespace
         for (const auto& hit : import.hits)
         {
             require (secondsToTimecode (timecodeToSeconds (hit.timecode, rate), rate) == hit.timecode, "every hit's label reads back to itself", hit.timecode + " at " + rate.label);
-            require (hit.seconds == timecodeToSeconds (hit.timecode, rate), "a hit's time is its label's", hit.timecode);
+            const auto labelTime = timecodeToSeconds (hit.timecode, rate);
+            require (std::abs (hit.seconds - labelTime) <= 1.0 / rate.fps + 1.0e-6, "a hit's time lies within a frame of its label", hit.timecode);
         }
     }
 
@@ -96,9 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 
     const auto& rates = getFrameRates();
     const auto fallback = rates[data[0] % rates.size()].label;
-    const auto text = decodeExternalText (data + 1, size - 1);
+    const juce::MemoryBlock bytes (data + 1, size - 1);
 
-    const auto import = readHitPoints (text, fallback);
+    const auto import = readHitPointBytes (bytes, "fuzz.txt", fallback);
     fuzz::checkImport (import);
 
     SegmentData prototype;

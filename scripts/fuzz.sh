@@ -4,7 +4,8 @@
 #   scripts/fuzz.sh [seconds] [--parallel] [target...]
 # seconds: how long each target runs (default 60). --parallel runs the targets at the same time
 # instead of one after another. Targets: fuzz_timecode, fuzz_numeric_input, fuzz_session,
-# fuzz_hit_import, fuzz_session_file (all by default). Fuzzers run at the lowest priority (nice 19).
+# fuzz_hit_import, fuzz_session_file, fuzz_midi_markers (all by default). Fuzzers run at the
+# lowest priority (nice 19), on inputs of up to 1 MiB.
 # Working corpora and findings go to build-fuzz/; the seeds in fuzz/corpus/ are only read.
 set -euo pipefail
 
@@ -12,7 +13,7 @@ set -euo pipefail
 # cannot change what the run does.
 main() {
     root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-    all_targets=(fuzz_timecode fuzz_numeric_input fuzz_session fuzz_hit_import fuzz_session_file)
+    all_targets=(fuzz_timecode fuzz_numeric_input fuzz_session fuzz_hit_import fuzz_session_file fuzz_midi_markers)
     seconds=60
     parallel=0
     targets=()
@@ -20,7 +21,7 @@ main() {
     for arg in "$@"; do
         case "$arg" in
             --parallel) parallel=1 ;;
-            fuzz_timecode|fuzz_numeric_input|fuzz_session|fuzz_hit_import|fuzz_session_file) targets+=("$arg") ;;
+            fuzz_timecode|fuzz_numeric_input|fuzz_session|fuzz_hit_import|fuzz_session_file|fuzz_midi_markers) targets+=("$arg") ;;
             ''|*[!0-9]*) echo "usage: scripts/fuzz.sh [seconds] [--parallel] [target...]" >&2; exit 2 ;;
             *) seconds="$arg" ;;
         esac
@@ -52,9 +53,10 @@ main() {
         rm -rf "$findings"
         mkdir -p "$corpus" "$findings"
         # -timeout: an input that takes a minute is a hang (generous, as the fuzzers run at the lowest
-        # priority on a busy machine); -rss_limit_mb: runaway memory is a finding too.
+        # priority on a busy machine); -rss_limit_mb: runaway memory is a finding too; -max_len:
+        # inputs up to 1 MiB, since libFuzzer's default (4 KB) reaches none of the faults of size.
         nice -n 19 "$build/fuzz/$target" "$corpus" "$root/fuzz/corpus/$target" \
-            -max_total_time="$seconds" -timeout=60 -report_slow_units=60 -rss_limit_mb=2048 -print_final_stats=1 \
+            -max_total_time="$seconds" -timeout=60 -report_slow_units=60 -rss_limit_mb=2048 -max_len=1048576 -print_final_stats=1 \
             -artifact_prefix="$findings/" >"$build/$target.log" 2>&1
     }
 

@@ -14,7 +14,6 @@
 #include "session/export/CsvExport.h"
 #include "session/import/HitPointImport.h"
 #include "session/io/SessionFile.h"
-#include "session/io/TextDecoding.h"
 #include "session/model/AppState.h"
 
 #include <cstdio>
@@ -40,14 +39,13 @@ int main (int argc, char** argv)
 
     if (argc == 4 && std::strcmp (argv[1], "import") == 0)
     {
-        juce::MemoryBlock bytes;
+        spanmark::AppState state;
+        const auto import = spanmark::readHitPointFile (juce::File::getCurrentWorkingDirectory().getChildFile (argv[3]),
+                                                        state.getSelectedSegment().frameRateLabel);
 
-        if (! juce::File::getCurrentWorkingDirectory().getChildFile (argv[3]).loadFileAsData (bytes))
+        if (import.refusal.isNotEmpty())
             return 1;
 
-        spanmark::AppState state;
-        const auto import = spanmark::readHitPoints (spanmark::decodeExternalText (bytes.getData(), bytes.getSize()),
-                                                     state.getSelectedSegment().frameRateLabel);
         state.setSegments (spanmark::segmentsFromHits (import, state.getSelectedSegment()));
         return writeText (juce::File::getCurrentWorkingDirectory().getChildFile (argv[2]), state.getAllResultsText()) ? 0 : 1;
     }

@@ -11,20 +11,28 @@ namespace
         const auto isMark = [] (char c)
         { return isSpace (c) || c == '-' || c == ',' || c == ';' || c == ':' || c == '|' || c == '='; };
 
-        while (! text.empty() && isMark (text.front()))
-            text.remove_prefix (1);
-
-        while (! text.empty() && isMark (text.back()))
-            text.remove_suffix (1);
-
         // En and em dashes (UTF-8 E2 80 93 / E2 80 94) set names off too.
-        for (const View dash : { View ("\xe2\x80\x93"), View ("\xe2\x80\x94") })
-        {
-            if (startsWith (text, dash))
-                return trimName (text.substr (dash.size()));
+        const auto dashAt = [] (View t, size_t pos)
+        { return t.size() >= pos + 3 && t[pos] == '\xe2' && t[pos + 1] == '\x80' && (t[pos + 2] == '\x93' || t[pos + 2] == '\x94'); };
 
-            if (text.size() >= dash.size() && text.substr (text.size() - dash.size()) == dash)
-                return trimName (text.substr (0, text.size() - dash.size()));
+        for (;;)
+        {
+            if (! text.empty() && isMark (text.front()))
+                text.remove_prefix (1);
+            else if (dashAt (text, 0))
+                text.remove_prefix (3);
+            else
+                break;
+        }
+
+        for (;;)
+        {
+            if (! text.empty() && isMark (text.back()))
+                text.remove_suffix (1);
+            else if (text.size() >= 3 && dashAt (text, text.size() - 3))
+                text.remove_suffix (3);
+            else
+                break;
         }
 
         return text;

@@ -7,7 +7,9 @@ namespace spanmark::markers
 
 namespace
 {
-    /** A location in another unit than timecode: bars|beats, min:sec, samples or feet+frames. */
+    /** A location in another unit than timecode: bars|beats, min:sec, min:sec.ms, samples or
+        feet+frames.
+    */
     bool isOtherLocationUnit (View location) noexcept
     {
         if (location.find ('|') != View::npos || location.find ('+') != View::npos)
@@ -17,7 +19,34 @@ namespace
             return true;
 
         const auto colon = location.find (':');
-        return colon != View::npos && location.find ('.') != View::npos && location.find (':', colon + 1) == View::npos;
+        return colon != View::npos && location.find (':', colon + 1) == View::npos;
+    }
+
+    /** The value after a header line's key, or an empty view when the line is not that key's. */
+    View headerValue (View text, View key) noexcept
+    {
+        return startsWith (text, key) ? trim (text.substr (key.size())) : View();
+    }
+
+    /** A sample rate: a positive finite number of at most a few million. */
+    double readSampleRate (View text)
+    {
+        if (text.empty() || text.size() > 32)
+            return 0.0;
+
+        for (const auto c : text)
+            if (! isDigit (c) && c != '.')
+                return 0.0;
+
+        const auto rate = toString (text).getDoubleValue();
+        return rate >= 1.0 && rate <= 10000000.0 ? rate : 0.0;
+    }
+
+    /** Sub-frames after a label's '.': at most two digits, a count below 100. */
+    bool hasValidSubframes (View token) noexcept
+    {
+        const auto dot = token.find ('.');
+        return dot == View::npos || token.size() - dot - 1 <= 2;
     }
 } // namespace
 
@@ -47,12 +76,33 @@ void readProToolsText (const std::vector<Line>& lines, HitPointImport& result, C
 
     constexpr View formatKey = "TIMECODE FORMAT:";
     size_t markersTitle = lines.size();
+    auto sampleRate = 0.0;
+    View sessionStart;
 
     for (size_t i = 0; i < lines.size(); ++i)
     {
         const auto text = trim (lines[i].text);
 
-        if (startsWith (text, formatKey) && ! result.frameRateFromFile)
+        if (const auto rateText = headerValue (text, "SAMPLE RATE:"); ! rateText.empty())
+        {
+            sampleRate = readSampleRate (rateText);
+        }
+        else if (const auto start = headerValue (text, "SESSION START TIMECODE:"); ! start.empty())
+        {
+            if (isTimecodeToken (start) && hasValidSubframes (start))
+            {
+                sessionStart = start;
+                collected.origin = toString (start);
+                collected.originLine = lines[i].number;
+                collected.originWhat = "SESSION START TIMECODE";
+
+                if (const auto dot = start.find ('.'); dot != View::npos)
+                    collected.originFrames = toString (start.substr (dot + 1)).getIntValue() / 100.0;
+
+                noteSemicolon (collected, start);
+            }
+        }
+        else if (startsWith (text, formatKey) && ! result.frameRateFromFile)
         {
             const auto value = trim (text.substr (formatKey.size()));
             const auto* known = std::find_if (std::begin (rateNames), std::end (rateNames), [value] (const RateName& r)
@@ -103,6 +153,9 @@ void readProToolsText (const std::vector<Line>& lines, HitPointImport& result, C
 
     const auto locationColumn = indexOf ("LOCATION");
     const auto nameColumn = indexOf ("NAME");
+    const auto timeColumn = indexOf ("TIME REFERENCE");
+    const auto unitsColumn = indexOf ("UNITS");
+    const auto samplesKnown = sampleRate > 0.0 && ! sessionStart.empty();
 
     if (columns.empty() || columns.front() != "#" || locationColumn >= columns.size())
     {
@@ -114,15 +167,41 @@ void readProToolsText (const std::vector<Line>& lines, HitPointImport& result, C
     for (++i; i < lines.size() && ! trim (lines[i].text).empty(); ++i)
     {
         const auto fields = split (lines[i].text, '\t');
-        const auto location = locationColumn < fields.size() ? trim (fields[locationColumn]) : View();
+        const auto field = [&fields] (size_t column)
+        { return column < fields.size() ? trim (fields[column]) : View(); };
 
-        if (location.empty())
+        const auto location = field (locationColumn);
+        const auto name = field (nameColumn);
+        const auto samples = field (timeColumn);
+        const auto timecodeLocation = isTimecodeToken (location) && hasValidSubframes (location);
+
+        // A row that only continues the comment of the marker above.
+        if (field (0).empty() && location.empty())
+            continue;
+
+        // The sample position is exact whatever the counter shows; a timecode location only
+        // cross-checks it.
+        if (samplesKnown && field (unitsColumn) == "Samples" && allDigits (samples) && samples.size() <= 15)
+        {
+            const auto count = toString (samples).getLargeIntValue();
+            auto candidate = timedCandidate (lines[i].number, toString (name), static_cast<double> (count) / sampleRate, 0.0);
+            candidate.holdingFrame = true;
+            candidate.timeSource = "TIME REFERENCE " + toString (samples) + " samples";
+
+            if (timecodeLocation)
+            {
+                candidate.timecode = location;
+                noteSemicolon (collected, location);
+            }
+
+            collected.candidates.push_back (std::move (candidate));
+        }
+        else if (location.empty())
         {
             collected.skips.push_back ({ lines[i].number, "the marker has no location" });
         }
-        else if (isTimecodeToken (location))
+        else if (timecodeLocation)
         {
-            const auto name = nameColumn < fields.size() ? trim (fields[nameColumn]) : View();
             addCandidate (collected, lines[i].number, location, toString (name));
         }
         else if (isOtherLocationUnit (location))

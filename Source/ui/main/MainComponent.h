@@ -112,7 +112,9 @@ public:
     /** Import Hit Points: the native open dialog (any file), then importHitPointsFromFile. */
     void importHitPoints();
 
-    /** Paste Hit Points: the clipboard's text read as a marker list, as a file is. */
+    /** Paste Hit Points: the clipboard's text read as a marker list, as a file is (refused above
+        64 MiB or when it is binary).
+    */
     void pasteHitPoints();
 
     /** Reads a marker file and opens the import window, or refuses the file with a warning
@@ -120,11 +122,12 @@ public:
     */
     void importHitPointsFromFile (const juce::File& file);
 
-    /** Opens the import window for a marker list's text; returns false, after the warning "No hit
-        points were found in <source name>.", when the text holds none. An import window already
-        open is closed first. "Import" replaces the session in one operation.
+    /** Opens the import window for a marker file's bytes; returns false, after the warning "No hit
+        points were found in <source name>." (or the file's refusal), when they hold none. Above
+        1 MiB the window opens at once and reads on a worker. An import window already open is
+        closed first. "Import" replaces the session in one operation.
     */
-    bool showHitPointImport (const juce::String& sourceName, const juce::String& text);
+    bool showHitPointImport (const juce::String& sourceName, juce::MemoryBlock bytes);
 
     /** The open import window's content, or nullptr. */
     HitPointImportComponent* getHitPointImportContent() const;

@@ -71,7 +71,7 @@ void MainComponent::importHitPoints()
 
 void MainComponent::importHitPointsFromFile (const juce::File& file)
 {
-    const auto loaded = loadMarkerFile (file);
+    auto loaded = loadMarkerFileBytes (file);
 
     if (loaded.problem.isNotEmpty())
     {
@@ -79,29 +79,33 @@ void MainComponent::importHitPointsFromFile (const juce::File& file)
         return;
     }
 
-    showHitPointImport (file.getFileName(), loaded.text);
+    showHitPointImport (file.getFileName(), std::move (loaded.bytes));
 }
 
 void MainComponent::pasteHitPoints()
 {
-    showHitPointImport ("the clipboard", makeWellFormed (juce::SystemClipboard::getTextFromClipboard()));
+    // The clipboard obeys the limits a file does.
+    const auto text = makeWellFormed (juce::SystemClipboard::getTextFromClipboard());
+    juce::MemoryBlock bytes (text.toRawUTF8(), text.getNumBytesAsUTF8());
+
+    if (const auto problem = markerBytesProblem (bytes, "The clipboard"); problem.isNotEmpty())
+    {
+        showHitPointImportRefusal (problem);
+        return;
+    }
+
+    showHitPointImport ("the clipboard", std::move (bytes));
 }
 
-bool MainComponent::showHitPointImport (const juce::String& sourceName, const juce::String& text)
+bool MainComponent::showHitPointImport (const juce::String& sourceName, juce::MemoryBlock bytes)
 {
     closeHitPointImport();
-
-    if (readHitPoints (text, appState.getSelectedSegment().frameRateLabel).hits.empty())
-    {
-        showHitPointImportRefusal (noHitPointsMessage (sourceName));
-        return false;
-    }
 
     const juce::Component::SafePointer<MainComponent> safeThis (this);
 
     auto content = std::make_unique<HitPointImportComponent> (
         sourceName,
-        text,
+        std::move (bytes),
         appState.getSelectedSegment(),
         [safeThis] (std::vector<SegmentData> segments)
         {
@@ -117,6 +121,23 @@ bool MainComponent::showHitPointImport (const juce::String& sourceName, const ju
             if (safeThis != nullptr)
                 safeThis->closeHitPointImport();
         });
+
+    // A source read at once that holds nothing is refused before any window opens; one read on
+    // a worker closes its window when it turns out to hold nothing.
+    if (! content->isReading() && content->getImport().hits.empty())
+    {
+        const auto& import = content->getImport();
+        showHitPointImportRefusal (import.refusal.isNotEmpty() ? import.refusal : noHitPointsMessage (sourceName));
+        return false;
+    }
+
+    content->onNothingToImport = [safeThis] (const juce::String& message)
+    {
+        if (safeThis != nullptr)
+            safeThis->closeHitPointImport();
+
+        showHitPointImportRefusal (message);
+    };
 
     juce::DialogWindow::LaunchOptions options;
     options.content.setOwned (content.release());

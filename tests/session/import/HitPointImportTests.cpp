@@ -50,7 +50,7 @@ namespace
                                       "M A R K E R S  L I S T I N G\n"
                                       "#   \tLOCATION     \tTIME REFERENCE    \tUNITS    \tNAME                             \tCOMMENTS\n"
                                       "1   \t01:00:00:00  \t96000             \tSamples  \tFFOA                             \t\n"
-                                      "2   \t01:00:12:13  \t701760            \tSamples  \tDoor slam                        \tthe big one\n"
+                                      "2   \t01:00:12:13  \t696960            \tSamples  \tDoor slam                        \tthe big one\n"
                                       "3   \t01:00:20:00  \t1056000           \tSamples  \t                                 \t\n";
 
     const juce::String proToolsTracksDf = proToolsHeader
@@ -58,8 +58,8 @@ namespace
                                             "\n"
                                             "M A R K E R S  L I S T I N G\n"
                                             "#   \tLOCATION     \tTIME REFERENCE    \tUNITS    \tNAME         \tTRACK NAME   \tTRACK TYPE   \tCOMMENTS\n"
-                                            "1   \t01:00:59;29  \t2878560           \tSamples  \tCue 1m1 in   \tMarkers      \tRuler        \t\n"
-                                            "2   \t01:01:00;02  \t2880096           \tSamples  \tPunch        \tDX 1         \tAudio        \tloud\n"
+                                            "1   \t01:00:59;29  \t2977456           \tSamples  \tCue 1m1 in   \tMarkers      \tRuler        \t\n"
+                                            "2   \t01:01:00;02  \t2978976           \tSamples  \tPunch        \tDX 1         \tAudio        \tloud\n"
                                             "3   \t01:01:00;00  \t2880000           \tSamples  \tNot a frame  \tMarkers      \tRuler        \t\n";
 
     const juce::String proToolsVideoFrames = proToolsHeader
@@ -67,7 +67,7 @@ namespace
                                                "\n"
                                                "M A R K E R S  L I S T I N G\n"
                                                "#\tLOCATION\tTIME REFERENCE\tUNITS\tNAME\tCOMMENTS\n"
-                                               "1\t01:00:01:23\t95904\tSamples\tFirst cut\t\n";
+                                               "1\t01:00:01:23\t190190\tSamples\tFirst cut\t\n";
 
     const juce::String proToolsBars = proToolsHeader
                                       + "TIMECODE FORMAT:\t24 Frame\n"
@@ -172,13 +172,13 @@ namespace
             { "Pro Tools, BOM", withBom (proTools25), "24", MarkerFormat::ProToolsText, "25", true, false, proToolsHits, {} },
             { "Pro Tools with track columns, drop-frame", proToolsTracksDf, "24", MarkerFormat::ProToolsText, "29.97 DF", true, true, { { "01:00:59;29", "Cue 1m1 in" }, { "01:01:00;02", "Punch" } }, { "line 11: \"01:01:00;00\" is not a valid timecode at frame rate 29.97 DF" } },
             { "Pro Tools, video frames", proToolsVideoFrames, "25", MarkerFormat::ProToolsText, videoFrameRate ("23.976"), true, false, { { "01:00:01:23", "First cut" } }, videoFrameNote (5, "23.976") },
-            { "Pro Tools, bars and beats", proToolsBars, "24", MarkerFormat::ProToolsText, "24", true, false, {}, { "line 9: marker locations are not timecode: export the session info with timecode", "line 10: marker locations are not timecode: export the session info with timecode" } },
+            { "Pro Tools, bars and beats", proToolsBars, "24", MarkerFormat::ProToolsText, "24", true, false, { { "00:59:58:00", "Bar one" }, { "01:00:14:00", "Bar nine" } }, {} },
             { "EDL locators", edlLocators, "24", MarkerFormat::Edl, "24", false, false, edlHits, {} },
             { "EDL locators, CR LF and BOM", withBom (withCrLf (edlLocators)), "24", MarkerFormat::Edl, "24", false, false, edlHits, {} },
             { "EDL non-drop at a drop-frame fallback", edlLocators, "29.97 DF", MarkerFormat::Edl, videoFrameRate ("29.97"), false, false, edlHits, {} },
             { "EDL drop-frame", edlDropFrame, "24", MarkerFormat::Edl, "29.97 DF", false, true, { { "00:59:59;29", "Logo hit" }, { "01:00:10;02", "Tag line" } }, {} },
             { "EDL drop-frame at 59.94", edlDropFrame, "59.94", MarkerFormat::Edl, "59.94 DF", false, true, { { "00:59:59;29", "Logo hit" }, { "01:00:10;02", "Tag line" } }, {} },
-            { "EDL events", edlEvents, "25", MarkerFormat::Edl, "25", false, false, { { "01:00:00:00", "Event 1" }, { "01:00:02:00", "A001C003_220301.mov" }, { "01:00:06:00", "Event 3" }, { "01:00:11:10", "" } }, { "line 10: the event line does not end in source and record timecodes" } },
+            { "EDL events", edlEvents, "25", MarkerFormat::Edl, "25", false, false, { { "01:00:00:00", "Event 1" }, { "01:00:02:00", "A001C003_220301.mov" }, { "01:00:06:00", "Event 3" }, { "01:00:11:10", "Event 3" } }, { "line 10: the event line does not end in source and record timecodes" } },
             { "EDL with Resolve markers", edlResolve, "24", MarkerFormat::Edl, "24", false, false, { { "01:00:03:10", "Stinger" }, { "01:00:07:00", "Hit two" } }, {} },
             { "Avid", avid, "24", MarkerFormat::AvidMarkers, "24", false, false, { { "01:00:02:05", juce::String::fromUTF8 ("La fen\xc3\xaatre s'ouvre") }, { "01:00:05:00", juce::String::fromUTF8 ("\xe6\x89\x89\xe3\x81\x8c\xe9\x96\x89\xe3\x81\xbe\xe3\x82\x8b") } }, { "line 3: \"01:00:0x:00\" is not a timecode", "line 4: not a marker line: expected user, timecode, track, colour and comment separated by tabs" } },
             { "Avid, CR", withCr (avid), "24", MarkerFormat::AvidMarkers, "24", false, false, { { "01:00:02:05", juce::String::fromUTF8 ("La fen\xc3\xaatre s'ouvre") }, { "01:00:05:00", juce::String::fromUTF8 ("\xe6\x89\x89\xe3\x81\x8c\xe9\x96\x89\xe3\x81\xbe\xe3\x82\x8b") } }, { "line 3: \"01:00:0x:00\" is not a timecode", "line 4: not a marker line: expected user, timecode, track, colour and comment separated by tabs" } },
@@ -208,7 +208,10 @@ namespace
             {
                 EXPECT_EQ (result.hits[i].timecode, c.hits[i].timecode) << "hit " << i;
                 EXPECT_EQ (result.hits[i].name, c.hits[i].name) << "hit " << i;
-                EXPECT_EQ (result.hits[i].seconds, timecodeToSeconds (c.hits[i].timecode, findFrameRate (c.rate))) << "hit " << i;
+                // A hit timed by samples lies inside its label's frame.
+                const auto labelSeconds = timecodeToSeconds (c.hits[i].timecode, findFrameRate (c.rate));
+                EXPECT_GE (result.hits[i].seconds, labelSeconds) << "hit " << i;
+                EXPECT_LT (result.hits[i].seconds, labelSeconds + 1.0 / findFrameRate (c.rate).fps) << "hit " << i;
             }
         }
     }

@@ -61,7 +61,7 @@ namespace
         Recorded recorded;
         auto component = recorded.make (edl, segmentAt ("25"));
 
-        EXPECT_EQ (component->getSummaryText(), "File: reel4.edl\nFormat: CMX3600 EDL\nHit points: 3\nFrame rate: 25");
+        EXPECT_EQ (component->getSummaryText(), "File: reel4.edl\nFormat: CMX3600 EDL\nHit points: 3\nFrame rate: 25\nHit points from: Locators");
         EXPECT_EQ (component->getRowsText(), "01:00:02:00  Door\n01:00:06:12  Kiss\n01:00:10:00  Exit");
         EXPECT_EQ (component->getSkippedText(), "line 8: \"01:00:99:00\" is not a valid timecode at frame rate 25");
         EXPECT_EQ (component->getOfferedFrameRates().size(), static_cast<int> (getFrameRates().size()));
@@ -69,8 +69,17 @@ namespace
         // Another rate reads the list again: frame 12 of 01:00:06:12 lies at another time.
         component->chooseFrameRate ("30");
         EXPECT_EQ (component->getImport().frameRateLabel, "30");
-        EXPECT_EQ (component->getSummaryText().fromLastOccurrenceOf ("\n", false, false), "Frame rate: 30");
+        EXPECT_TRUE (component->getSummaryText().contains ("\nFrame rate: 30\n"));
         EXPECT_EQ (component->getImport().hits[1].seconds, 3606.4);
+
+        // The list's cuts instead of its locators, and back; the choice stays across rates.
+        component->chooseHitSource (HitSource::Cuts);
+        EXPECT_EQ (component->getRowsText(), "01:00:00:00  Event 1\n01:01:00:00  Event 1");
+        EXPECT_TRUE (component->getSummaryText().endsWith ("\nHit points: 2\nFrame rate: 30\nHit points from: Cuts"));
+        component->chooseFrameRate ("25");
+        EXPECT_EQ (component->getImport().hitsFrom, HitSource::Cuts);
+        component->chooseHitSource (HitSource::Locators);
+        component->chooseFrameRate ("30");
 
         component->getImportButton().triggerClick();
         test::dispatchPendingMessages();
@@ -144,6 +153,67 @@ namespace
         component->setLookAndFeel (nullptr);
     }
 
+    /** Turns the message loop until the component has read its source, for at most 60 s. */
+    bool waitForReading (const HitPointImportComponent& component)
+    {
+        const auto deadline = juce::Time::getMillisecondCounter() + 60000;
+
+        while (component.isReading() && juce::Time::getMillisecondCounter() < deadline)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+
+        return ! component.isReading();
+    }
+
+    TEST (HitPointImportComponent, ReadsALargeSourceOnAWorker)
+    {
+        // Over 1 MiB: 20,000 hits and 10,000 lines with a second that does not exist.
+        juce::MemoryOutputStream lines;
+
+        for (int i = 0; i < 30000; ++i)
+            lines << (i % 3 == 2 ? "00:00:61:00" : secondsToTimecode (i, findFrameRate ("25"))) << " - a hit point with a long enough name\n";
+
+        const auto text = lines.toUTF8();
+
+        ASSERT_GT (text.getNumBytesAsUTF8(), HitPointImportComponent::backgroundReadBytes);
+
+        Recorded recorded;
+        auto component = recorded.make (text, segmentAt ("25"));
+        juce::String refused;
+        component->onNothingToImport = [&refused] (const juce::String& message)
+        { refused = message; };
+
+        EXPECT_TRUE (component->isReading());
+        EXPECT_TRUE (component->getSummaryText().startsWith (juce::String::fromUTF8 ("File: reel4.edl\nFormat: Reading\xe2\x80\xa6\nHit points: \n")));
+        EXPECT_FALSE (component->getImportButton().isEnabled());
+
+        ASSERT_TRUE (waitForReading (*component));
+        EXPECT_EQ (component->getImport().hits.size(), 20000u);
+        EXPECT_TRUE (component->getImportButton().isEnabled());
+        EXPECT_EQ (refused, "");
+
+        const auto skipped = juce::StringArray::fromLines (component->getSkippedText());
+        ASSERT_EQ (skipped.size(), HitPointImportComponent::maxSkippedShown + 1);
+        EXPECT_EQ (skipped[0], "line 3: \"00:00:61:00\" is not a valid timecode at frame rate 25");
+        EXPECT_EQ (skipped[skipped.size() - 1], juce::String::fromUTF8 ("\xe2\x80\xa6 and 9,800 more"));
+
+        // Nothing found: the handler hears why.
+        auto empty = recorded.make (juce::String::repeatedString ("no timecode on this line\n", 50000), segmentAt ("25"));
+        empty->onNothingToImport = [&refused] (const juce::String& message)
+        { refused = message; };
+        ASSERT_TRUE (waitForReading (*empty));
+        EXPECT_EQ (refused, "No hit points were found in reel4.edl.");
+
+        // Cancel works while the worker reads; its result is dropped with the window.
+        auto cancelled = recorded.make (text, segmentAt ("25"));
+        ASSERT_TRUE (cancelled->isReading());
+        cancelled->getCancelButton().triggerClick();
+        test::dispatchPendingMessages();
+        EXPECT_EQ (recorded.cancels, 1);
+        cancelled.reset();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (500);
+        EXPECT_FALSE (recorded.imported.has_value());
+    }
+
     //==============================================================================
     /** A fresh folder under the temporary directory, removed with everything in it. */
     struct ScratchFolder
@@ -191,9 +261,9 @@ namespace
         for (const auto& c : cases)
         {
             SCOPED_TRACE (c.file.getFileName());
-            const auto loaded = loadMarkerFile (c.file);
+            const auto loaded = loadMarkerFileBytes (c.file);
             EXPECT_EQ (loaded.problem, c.problem);
-            EXPECT_EQ (loaded.text.isEmpty(), c.problem.isNotEmpty());
+            EXPECT_EQ (loaded.bytes.isEmpty(), c.problem.isNotEmpty());
         }
 
         EXPECT_EQ (noHitPointsMessage ("notes.txt"), "No hit points were found in notes.txt.");
