@@ -19,7 +19,7 @@ namespace
             { "Cue.CSV", "Cue.CSV" },
             { "Cue.HTML", "Cue.HTML" },
             { "cue.htm", "cue.htm" },
-            { "1M1 v2.3", "1M1 v2.csv" },
+            { "1M1 v2.3", "1M1 v2.3.csv" },
         };
 
         for (const auto& [chosen, written] : cases)
