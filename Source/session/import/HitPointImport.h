@@ -41,6 +41,7 @@ struct HitPointImport
     std::vector<ImportedHit> hits; /**< In file order. */
     std::vector<SegmentData> segments; /**< Only for SpanmarkCsv: the rebuilt segments. */
     juce::StringArray skipped; /**< "line 12: <reason>" for every line that looked like data but was not read. */
+    juce::String unknownFrameRateLabel; /**< A Spanmark CSV's rate that is not one of the fourteen: the file is refused, nothing is read. */
 };
 
 /** Reads a marker list, telling the format from the content.

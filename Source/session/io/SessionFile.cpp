@@ -257,6 +257,12 @@ namespace
 } // namespace
 
 //==============================================================================
+juce::String unknownFrameRateMessage (const juce::String& fileName, const juce::String& label)
+{
+    return fileName + juce::String (juce::CharPointer_UTF8 (" uses the frame rate \xe2\x80\x9c")) + label
+           + juce::String (juce::CharPointer_UTF8 ("\xe2\x80\x9d, which Spanmark does not know."));
+}
+
 juce::String sessionToJson (const std::vector<SegmentData>& segments, int selectedIndex)
 {
     std::string out;
@@ -345,6 +351,9 @@ SessionReadResult sessionFromJson (const juce::String& text, const juce::String&
 
         if (! readSegment (object->getProperties(), i + 1, result.segments.back(), problem))
             return damaged();
+
+        if (! isKnownFrameRate (result.segments.back().frameRateLabel))
+            return refusal (unknownFrameRateMessage (fileName, result.segments.back().frameRateLabel));
     }
 
     result.selectedIndex = juce::jlimit (0, list.size() - 1, result.selectedIndex);

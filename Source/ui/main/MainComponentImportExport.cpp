@@ -1,5 +1,6 @@
 #include "ui/main/MainComponent.h"
 
+#include "session/io/SessionFile.h"
 #include "session/io/TextDecoding.h"
 #include "theme/Theme.h"
 #include "ui/export/CsvExportFlow.h"
@@ -86,7 +87,15 @@ bool MainComponent::showHitPointImport (const juce::String& sourceName, const ju
 {
     closeHitPointImport();
 
-    if (readHitPoints (text, appState.getSelectedSegment().frameRateLabel).hits.empty())
+    const auto import = readHitPoints (text, appState.getSelectedSegment().frameRateLabel);
+
+    if (import.unknownFrameRateLabel.isNotEmpty())
+    {
+        showHitPointImportRefusal (unknownFrameRateMessage (sourceName, import.unknownFrameRateLabel));
+        return false;
+    }
+
+    if (import.hits.empty())
     {
         showHitPointImportRefusal (noHitPointsMessage (sourceName));
         return false;
