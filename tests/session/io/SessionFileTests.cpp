@@ -318,6 +318,11 @@ namespace
             { "a lone minus", valid.upToLastOccurrenceOf ("\"bars\": ", true, false) + "-", notASession },
             { "a 20-digit integer", documentWith ("\"bars\": 8", "\"bars\": 99999999999999999999"), notASession },
             { "a 10-digit exponent", documentWith ("\"bars\": 8", "\"bars\": 1e2147483648"), notASession },
+            { "a number beyond a double", documentWith ("\"tempoBpm\": 120.0", "\"tempoBpm\": 1e400"), notASession },
+            { "a lone high surrogate", documentWith ("\"Segment 1\"", "\"\\ud83c Strings\""), notASession },
+            { "a lone low surrogate", documentWith ("\"Segment 1\"", "\"Strings \\udfbb\""), notASession },
+            { "a NUL in a text", documentWith ("\"Segment 1\"", "\"Segment\\u0000 1\""), notASession },
+            { "an empty key", documentWith ("\"id\": 1", "\"\": 1"), damaged ("the id of segment 1 is missing") },
             { "nesting 10,000 deep", documentWith ("\"id\": 1", "\"x\": " + juce::String::repeatedString ("[", 10000) + juce::String::repeatedString ("]", 10000) + ", \"id\": 1"), notASession },
             { "another format", documentWith ("spanmark-session", "spanmark-preset"), notASession },
             { "no format", documentWith ("\"format\": \"spanmark-session\",", ""), notASession },
@@ -423,8 +428,6 @@ namespace
               { return sameBits (s.tempoBpm, 0.0); } },
             { "\"tempoBpm\": 120.0", "\"tempoBpm\": -0.0", [] (auto& s)
               { return sameBits (s.tempoBpm, 0.0); } },
-            { "\"tempoBpm\": 120.0", "\"tempoBpm\": 1e400", [] (auto& s)
-              { return s.tempoBpm == 10000.0; } },
             { "\"bars\": 8", "\"bars\": 250000", [] (auto& s)
               { return s.bars == 100000; } },
             { "\"durationSeconds\": 10.0", "\"durationSeconds\": 1e300", [] (auto& s)
@@ -445,9 +448,9 @@ namespace
               { return s.endTimecode == "12:34:56:78"; } },
             { "\"Segment 1\"", "\"\\ud83c\\udfbb Strings\"", [] (auto& s)
               { return s.name == juce::String::fromUTF8 ("\xf0\x9f\x8e\xbb Strings"); } },
-            { "\"Segment 1\"", "\"\\ud83c Strings\"", [] (auto& s)
-              { return s.name == juce::String::fromUTF8 ("\xc3\xad\xc2\xa0\xc2\xbc Strings"); } },
             { "\"id\": 1", "\"later\": {\"key\": [1, true, null]}, \"id\": 1", [] (auto& s)
+              { return s.id == 1; } },
+            { "\"id\": 1", "\"\": {\"\": [\"\"]}, \"id\": 1", [] (auto& s)
               { return s.id == 1; } },
         };
 
