@@ -1,4 +1,5 @@
 #include "ui/app/MainWindow.h"
+#include "ui/app/QueuedXEvents.h"
 #include "ui/app/WindowContentViewport.h"
 #include "ui/app/WindowFitting.h"
 #include "ui/main/MainComponent.h"
@@ -41,6 +42,8 @@ public:
         if (std::setlocale (LC_CTYPE, "") == nullptr || juce::String (nl_langinfo (CODESET)) != "UTF-8")
             std::setlocale (LC_CTYPE, "C.UTF-8");
 #endif
+
+        queuedXEvents = std::make_unique<QueuedXEvents>();
 
         // The fonts and the logo load on a worker while the window is made (after the locale is
         // set, which must not change under another thread). Nothing here may use a font before
@@ -103,6 +106,7 @@ public:
 
         mainComponent = nullptr;
         mainWindow = nullptr;
+        queuedXEvents = nullptr;
     }
 
     void anotherInstanceStarted (const juce::String&) override {}
@@ -123,6 +127,7 @@ public:
     }
 
 private:
+    std::unique_ptr<QueuedXEvents> queuedXEvents;
     std::unique_ptr<MainWindow> mainWindow;
     MainComponent* mainComponent = nullptr;
 
