@@ -10,6 +10,7 @@
 
 #if JUCE_LINUX
     #include <clocale>
+    #include <cstdlib>
     #include <langinfo.h>
 #endif
 
@@ -41,6 +42,14 @@ public:
         // "C" locale the title's em dash and unsaved-changes bullet would be dropped.
         if (std::setlocale (LC_CTYPE, "") == nullptr || juce::String (nl_langinfo (CODESET)) != "UTF-8")
             std::setlocale (LC_CTYPE, "C.UTF-8");
+
+        // Spanmark draws only its embedded typefaces, so JUCE's font list need not read every
+        // font file of the system when it is made: JUCE_FONT_PATH, the folders JUCE reads, names
+        // none while the window is made. A path the user set is kept.
+        const auto fontPathWasSet = std::getenv ("JUCE_FONT_PATH") != nullptr;
+
+        if (! fontPathWasSet)
+            ::setenv ("JUCE_FONT_PATH", "/dev/null", 1);
 #endif
 
         queuedXEvents = std::make_unique<QueuedXEvents>();
@@ -84,6 +93,13 @@ public:
         window->setVisible (true);
 
         mainWindow = std::move (window);
+
+#if JUCE_LINUX
+        // The font list is made; programs started from here (the browser, the file dialog) get
+        // the environment as it was.
+        if (! fontPathWasSet)
+            ::unsetenv ("JUCE_FONT_PATH");
+#endif
 
         // Each zoom step changes the screen's size in the window's units: fit it again.
         mainComponent->onZoomChanged = [this]
