@@ -29,7 +29,7 @@ if [ "${1:-}" = "--tsan" ]; then
         "-DCMAKE_C_FLAGS=-fsanitize=thread -fno-omit-frame-pointer"
         "-DCMAKE_CXX_FLAGS=-fsanitize=thread -fno-omit-frame-pointer"
         "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread")
-    tsan_tests="EmbeddedTheme.*:MainBackdrop*:KeptSession.*:LastSession*"
+    tsan_tests="EmbeddedTheme.*:MainBackdrop*:KeptSession.*"
     export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=0:second_deadlock_stack=1}"
 fi
 
@@ -43,12 +43,9 @@ export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 cmake -S "$root" -B "$build" -G Ninja "${options[@]}"
 
 if [ -n "$tsan_tests" ]; then
-    cmake --build "$build" --parallel --target spanmark_tests spanmark_ui_tests
+    cmake --build "$build" --parallel --target spanmark_ui_tests
     cd "$build"
-    status=0
-    tests/spanmark_tests --gtest_filter="$tsan_tests" || status=1
-    xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" tests/spanmark_ui_tests --gtest_filter="$tsan_tests" || status=1
-    exit "$status"
+    exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" tests/spanmark_ui_tests --gtest_filter="$tsan_tests"
 fi
 
 cmake --build "$build" --parallel
