@@ -9,6 +9,8 @@ packages=(
     # JUCE 7 (modules, CMake config, juceaide) and the libraries it links
     juce-modules-source
     libx11-dev libxext-dev libfreetype-dev libpng-dev libjpeg-dev zlib1g-dev
+    # the session file's JSON parser
+    libsimdjson-dev
     # tests and benchmarks
     libgtest-dev libbenchmark-dev libavutil-dev
     # the independent reader of the exported tempo maps (tests/session/export/check_tempo_map.py)

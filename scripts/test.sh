@@ -2,6 +2,9 @@
 # Installs what Spanmark needs, builds it and runs every test (GUI tests under Xvfb).
 #   scripts/test.sh              the normal build, in build/
 #   scripts/test.sh --sanitize   the tests again, built with AddressSanitizer and UBSan, in build-sanitize/
+#   scripts/test.sh --tsan       the tests of the threads at start-up (the theme's and the first
+#                                frame's workers) and of the last-session keeper, built with
+#                                ThreadSanitizer, in build-tsan/ (not part of CI)
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -18,6 +21,18 @@ if [ "${1:-}" = "--sanitize" ]; then
     export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 fi
 
+tsan_tests=""
+
+if [ "${1:-}" = "--tsan" ]; then
+    build="$root/build-tsan"
+    options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DSPANMARK_BUILD_BENCHMARKS=OFF -DSPANMARK_BUILD_APP=OFF
+        "-DCMAKE_C_FLAGS=-fsanitize=thread -fno-omit-frame-pointer"
+        "-DCMAKE_CXX_FLAGS=-fsanitize=thread -fno-omit-frame-pointer"
+        "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread")
+    tsan_tests="EmbeddedTheme.*:MainBackdrop*:KeptSession.*"
+    export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=0:second_deadlock_stack=1}"
+fi
+
 # JUCE stamps __DATE__/__TIME__ into one file; ccache may ignore that.
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-time_macros}"
 # Paths inside the checkout count relative to it, and the build folder is left out of the
@@ -26,6 +41,13 @@ export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 
 cmake -S "$root" -B "$build" -G Ninja "${options[@]}"
+
+if [ -n "$tsan_tests" ]; then
+    cmake --build "$build" --parallel --target spanmark_ui_tests
+    cd "$build"
+    exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" tests/spanmark_ui_tests --gtest_filter="$tsan_tests"
+fi
+
 cmake --build "$build" --parallel
 
 cd "$build"

@@ -227,6 +227,13 @@ FrameRate findFrameRate (const juce::String& label)
     return rates[1];
 }
 
+bool isKnownFrameRate (const juce::String& label)
+{
+    const auto& rates = getFrameRates();
+    return std::any_of (rates.begin(), rates.end(), [&label] (const FrameRate& rate)
+                        { return rate.label == label; });
+}
+
 int nominalFrameCount (const FrameRate& rate)
 {
     return std::max (1, saturatingInt (roundHalfEven (usableFps (rate))));

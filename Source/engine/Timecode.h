@@ -57,6 +57,9 @@ const std::vector<FrameRate>& getFrameRates();
 /** The entry whose label equals the given one exactly; the "24" entry when none does. */
 FrameRate findFrameRate (const juce::String& label);
 
+/** True when the label is exactly one of the fourteen. */
+bool isKnownFrameRate (const juce::String& label);
+
 /** The rate's fps rounded to the nearest integer (halves to even), at least 1. */
 int nominalFrameCount (const FrameRate& rate);
 

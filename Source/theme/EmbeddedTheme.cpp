@@ -39,42 +39,45 @@ namespace
     }
 } // namespace
 
-EmbeddedTheme::Loaded EmbeddedTheme::load()
+juce::Image EmbeddedTheme::decodeLogo()
+{
+    return juce::ImageFileFormat::loadFrom (resources::spanmark_logo_png, (size_t) resources::spanmark_logo_pngSize);
+}
+
+EmbeddedTheme::Loaded EmbeddedTheme::load (juce::Image logo)
 {
     Loaded loaded;
     loaded.inter = createTypeface (resources::Inter_var_ttf, resources::Inter_var_ttfSize);
     loaded.jetBrainsMono = createTypeface (resources::JetBrainsMonoRegular_ttf, resources::JetBrainsMonoRegular_ttfSize);
-    loaded.logo = juce::ImageFileFormat::loadFrom (resources::spanmark_logo_png, (size_t) resources::spanmark_logo_pngSize);
+    loaded.logo = std::move (logo);
+
+    loadCommonGlyphs (loaded.inter.get());
+    loadCommonGlyphs (loaded.jetBrainsMono.get());
     return loaded;
 }
 
-std::future<EmbeddedTheme::Loaded>& EmbeddedTheme::pendingLoad()
+std::future<juce::Image>& EmbeddedTheme::pendingLogo()
 {
     // Touched on the message thread only; the worker only fills in the value it returns.
-    static std::future<Loaded> pending;
+    static std::future<juce::Image> pending;
     return pending;
 }
 
 void EmbeddedTheme::startLoading()
 {
-    auto& pending = pendingLoad();
+    auto& pending = pendingLogo();
 
+    // The worker only decodes the logo's bytes into an image of its own. The typefaces stay on
+    // the message thread: creating one fills JUCE's FreeType font list, a singleton that is not
+    // safe to use from two threads.
     if (! pending.valid())
-        pending = std::async (std::launch::async, []
-                              {
-                                  auto loaded = load();
-
-                                  // Done here, before the typefaces are handed over: a typeface
-                                  // is not safe to use from two threads at once.
-                                  loadCommonGlyphs (loaded.inter.get());
-                                  loadCommonGlyphs (loaded.jetBrainsMono.get());
-                                  return loaded; });
+        pending = std::async (std::launch::async, decodeLogo);
 }
 
 EmbeddedTheme::Loaded EmbeddedTheme::takeLoaded()
 {
-    auto& pending = pendingLoad();
-    return pending.valid() ? pending.get() : load();
+    auto& pending = pendingLogo();
+    return load (pending.valid() ? pending.get() : decodeLogo());
 }
 
 EmbeddedTheme::EmbeddedTheme()

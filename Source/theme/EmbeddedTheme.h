@@ -11,7 +11,7 @@ namespace spanmark::theme
     makes the typefaces usable by family name (monoFont, default sans-serif fonts, bold labels).
 
     Construction creates Inter, then JetBrains Mono, from the embedded font files, decodes the
-    logo (or takes all three from startLoading), and installs a FontResolver holding both typefaces as JUCE's default look-and-feel. The
+    logo (or takes the logo startLoading decoded), and installs a FontResolver holding both typefaces as JUCE's default look-and-feel. The
     styled AppLookAndFeel never becomes the default: it is installed on the main component only.
     Destruction puts back the default look-and-feel that was there before.
 
@@ -40,11 +40,11 @@ public:
     */
     EmbeddedTheme();
 
-    /** Starts creating the typefaces and decoding the logo on a worker thread; the next
-        EmbeddedTheme constructed takes them, waiting for the worker if it has not finished.
-        The app calls it first thing, so that the work overlaps the making of its window (the
-        first typeface also makes JUCE scan the system's font folders). Call it on the message
-        thread, at most once before each EmbeddedTheme that is to take its result.
+    /** Starts decoding the logo on a worker thread; the next EmbeddedTheme constructed takes it,
+        waiting for the worker if it has not finished. The worker touches nothing of JUCE's
+        shared state (the typefaces are made on the message thread, as JUCE's font list needs).
+        The app calls it first thing, so that the work overlaps the making of its window. Call it
+        on the message thread, at most once before each EmbeddedTheme that is to take its result.
     */
     static void startLoading();
 
@@ -72,8 +72,9 @@ private:
         juce::Image logo;
     };
 
-    static Loaded load();
-    static std::future<Loaded>& pendingLoad();
+    static juce::Image decodeLogo();
+    static Loaded load (juce::Image logo);
+    static std::future<juce::Image>& pendingLogo();
     static Loaded takeLoaded();
     explicit EmbeddedTheme (Loaded loaded);
 

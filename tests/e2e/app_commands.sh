@@ -65,13 +65,18 @@ xdotool type --delay 30 "96"
 xdotool key Return
 
 "$expected_tool" results "$work/expected_one.txt" 96
-# Copy Result, then the clipboard must hold exactly the given file's bytes. Retried, because the
-# click may be handled before the typed text it follows.
+# clipboard_is <file>: the clipboard holds exactly the file's bytes.
+clipboard_is()
+{
+    xclip -o -selection clipboard > "$work/clipboard.txt" 2> /dev/null && cmp -s "$work/clipboard.txt" "$1"
+}
+
+# Copy Result, then the clipboard must come to hold exactly the given file's bytes. Retried,
+# because the click may be handled before the typed text it follows.
 copy_gives()
 {
     click_at "${copy_result[@]}"
-    sleep 0.2
-    xclip -o -selection clipboard > "$work/clipboard.txt" 2> /dev/null && cmp -s "$work/clipboard.txt" "$1"
+    wait_for 1 clipboard_is "$1"
 }
 
 wait_for 10 copy_gives "$work/expected_one.txt" \
@@ -125,8 +130,7 @@ dialog_pids()
 first_pid="$(dialog_pids | head -n 1)"
 
 # The dialog may cover the button; move it aside and click again.
-xdotool windowmove "$(dialogs | head -n 1)" 1500 0
-sleep 0.3
+xdotool windowmove --sync "$(dialogs | head -n 1)" 1500 0
 click_at "${export_csv[@]}"
 
 only_new_dialog()

@@ -17,23 +17,15 @@ source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 e2e_start app_starts "$out" Xvfb xdotool xwd /usr/bin/convert
 mkdir -p "$work/home"
 
-# settled_size <window> <want w> <want h> [nudge]: waits up to 5 s for the window to have that
-# size; sets x, y, w and h to its last geometry. With nudge, the pointer moves a pixel over the
-# window at each look: JUCE 7 on Linux reads X events only when new data arrives, so a resize
-# that an earlier Xlib call pulled into Xlib's queue waits for the next event (as in close_app).
+# settled_size <window> <want w> <want h>: waits up to 5 s for the window to have that size; sets
+# x, y, w and h to its last geometry.
 settled_size()
 {
-    local step=0
-
     for _ in $(seq 50); do
         eval "$(xdotool getwindowgeometry --shell "$1" 2> /dev/null | grep -E '^(X|Y|WIDTH|HEIGHT)=[0-9-]+$' || true)"
         x="${X:-$x}" y="${Y:-$y}" w="${WIDTH:-$w}" h="${HEIGHT:-$h}"
         if [ "$w" = "$2" ] && [ "$h" = "$3" ]; then
             return 0
-        fi
-        if [ -n "${4:-}" ]; then
-            xdotool mousemove "$((x + 100 + step))" "$((y + 100))" > /dev/null 2>&1 || true
-            step=$((1 - step))
         fi
         sleep 0.1
     done
@@ -81,7 +73,7 @@ check_screen()
     # Made smaller than its minimum by someone who ignores its size hints, the window grows back.
     if [ -n "$min_w" ]; then
         xdotool windowsize "$window" 600 400
-        settled_size "$window" "$min_w" "$min_h" nudge \
+        settled_size "$window" "$min_w" "$min_h" \
             || fail "made 600x400, the window stayed ${w}x${h} instead of growing back to ${min_w}x${min_h}"
         echo "app_starts: made 600x400, the window grew back to ${w}x${h}"
     fi

@@ -39,11 +39,16 @@ open_find_tempo()
     [ -n "$(find_tempo_window)" ]
 }
 wait_for 20 open_find_tempo || fail "Ctrl+T opened no Find Tempo window"
-sleep 1
 ft="$(find_tempo_window)"
-xdotool windowmove --sync "$ft" 0 0 || true
-sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$ft")"
+
+# at_origin: moves the window to the screen's top left corner and is true once it is there.
+at_origin()
+{
+    xdotool windowmove --sync "$ft" 0 0 > /dev/null 2>&1 || true
+    eval "$(xdotool getwindowgeometry --shell "$ft")"
+    [ "$X" = 0 ] && [ "$Y" = 0 ]
+}
+wait_for 10 at_origin || fail "the Find Tempo window did not move to the top left corner"
 fx=$X
 fy=$Y
 screenshot find_tempo_window
@@ -58,11 +63,15 @@ copy_button=(265 726)
 close_button=(1109 726)
 
 # --- Copy: the report lists 42 BPM first.
+report_lists_42_first()
+{
+    xclip -o -selection clipboard > "$work/report.txt" 2> /dev/null && grep -q "^1	42.000	34-2	1 of 1 hits	0.00$" "$work/report.txt"
+}
+
 copy_report()
 {
     ft_click "${copy_button[@]}"
-    sleep 0.2
-    xclip -o -selection clipboard > "$work/report.txt" 2> /dev/null && grep -q "^1	42.000	34-2	1 of 1 hits	0.00$" "$work/report.txt"
+    wait_for 1 report_lists_42_first
 }
 wait_for 20 copy_report || fail "Find Tempo's Copy did not give 42 BPM first: $(cat "$work/report.txt" 2> /dev/null)"
 cp "$work/report.txt" "$out/find_tempo_report.txt"

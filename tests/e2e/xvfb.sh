@@ -139,13 +139,10 @@ launch_app()
     wait_for_window
 }
 
-# painted_as <screenshot name>: moves the pointer over the window (without a window manager the
-# first paint can wait for that), takes a screenshot and is true when the accent strip under the
+# painted_as <screenshot name>: takes a screenshot and is true when the accent strip under the
 # header (below the 24-pixel menu bar) is green, not the black window background.
 painted_as()
 {
-    xdotool mousemove "$((wx + 640))" "$((wy + 430))" mousemove "$((wx + 641))" "$((wy + 431))"
-    sleep 0.1
     screenshot "$1"
     local r g
     IFS=, read -r r g <<< "$(/usr/bin/convert "$out/$1.png" \
@@ -160,22 +157,19 @@ wait_painted()
     wait_for 20 painted_as "${e2e_name}_start" || fail "the window was not painted"
 }
 
+# app_ended: true once the driver, which waits for the app, has ended.
+app_ended()
+{
+    ! kill -0 "$driver_pid" 2> /dev/null
+}
+
 # close_app: closes the window as a window manager does; the app must end with status 0.
 close_app()
 {
     "$driver" close "$window" || fail "could not send the close message"
 
-    # JUCE 7 on Linux reads X events only when new data arrives: a close message that an earlier
-    # Xlib call already pulled into Xlib's queue waits for the next event. Pointer moves, as a
-    # user's hand makes them, bring it in.
-    local px=$((wx + ww / 2)) py=$((wy + wh / 2)) step=0
-    for _ in $(seq 600); do
-        kill -0 "$driver_pid" 2> /dev/null || break
-        xdotool mousemove "$((px + step))" "$py" > /dev/null 2>&1 || true
-        step=$((1 - step))
-        sleep 0.2
-    done
-
+    # Nothing else happens on the screen meanwhile: the close message alone must end the app.
+    wait_for 30 app_ended || fail "the app did not end within 30 s of its window being closed"
     wait "$driver_pid" || fail "the app did not end after its window was closed: $(cat "$work/driver.err")"
     driver_pid=""
 

@@ -68,6 +68,20 @@ namespace
         EXPECT_EQ (darkVisible, 0);
     }
 
+    TEST (EmbeddedTheme, TakesTheLogoStartLoadingDecodedWhileFontsWereInUse)
+    {
+        // As at start-up: the worker runs while the message thread makes and measures text.
+        theme::EmbeddedTheme::startLoading();
+        const auto width = juce::Font (juce::Font::getDefaultSansSerifFontName(), 15.0f, juce::Font::plain).getStringWidthFloat ("Spanmark");
+
+        theme::EmbeddedTheme embedded;
+        EXPECT_GE (width, 0.0f);
+        ASSERT_NE (embedded.getInterTypeface(), nullptr);
+        ASSERT_NE (embedded.getJetBrainsMonoTypeface(), nullptr);
+        EXPECT_EQ (embedded.getLogoImage().getWidth(), 1600);
+        EXPECT_EQ (embedded.getLogoImage().getHeight(), 118);
+    }
+
     TEST (EmbeddedTheme, ResolvesItsFamiliesOnlyWhileItExistsAndRestoresThePreviousDefault)
     {
         auto* const defaultBefore = &juce::LookAndFeel::getDefaultLookAndFeel();

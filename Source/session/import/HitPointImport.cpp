@@ -11,6 +11,7 @@
 #include "session/import/ProToolsTextReader.h"
 #include "session/import/SpanmarkCsvReader.h"
 #include "session/import/StandardMidiReader.h"
+#include "session/io/SessionFile.h"
 #include "session/io/TextDecoding.h"
 
 #include <algorithm>
@@ -329,6 +330,10 @@ HitPointImport readHitPoints (const juce::String& text, const juce::String& fall
             break;
         case MarkerFormat::SpanmarkCsv:
             readSpanmarkCsv (lines, result, collected);
+
+            if (result.unknownFrameRateLabel.isNotEmpty())
+                result.refusal = unknownFrameRateMessage (sourceName, result.unknownFrameRateLabel);
+
             break;
         case MarkerFormat::PlainList:
         case MarkerFormat::Unknown:

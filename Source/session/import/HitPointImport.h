@@ -64,6 +64,7 @@ struct HitPointImport
 
     /** Whether the file holds both locators and cuts, so that the import can choose. */
     bool offersHitSource() const noexcept { return ! locators.empty() && ! cuts.empty(); }
+    juce::String unknownFrameRateLabel; /**< A Spanmark CSV's rate that is not one of the fourteen: the file is refused, nothing is read. */
 };
 
 /** Sets hitsFrom and fills hits from the locators, the cuts or both (both in time order); does

@@ -221,7 +221,7 @@ bool readLabel (View token, const FrameRate& rate, ImportedHit& hit, juce::Strin
 //==============================================================================
 bool hasFrameRate (const juce::String& label)
 {
-    return findFrameRate (label).label == label;
+    return isKnownFrameRate (label);
 }
 
 juce::String dropFrameTwin (const juce::String& label)

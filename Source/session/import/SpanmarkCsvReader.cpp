@@ -146,9 +146,6 @@ namespace
         if (mode != "Timecode" && mode != "Duration")
             return "mode " + quoted (mode.toRawUTF8()) + " is not Timecode or Duration";
 
-        if (! hasFrameRate (fps))
-            return "frame rate " + quoted (fps.toRawUTF8()) + " is not known";
-
         const auto rate = findFrameRate (fps);
         juce::String reason;
         ImportedHit end;
@@ -215,6 +212,17 @@ void readSpanmarkCsv (const std::vector<Line>& lines, HitPointImport& result, Co
         // The summary record closes the document; it is no segment.
         if (record.fields.size() == csvColumnCount && record.fields[static_cast<size_t> (CsvColumn::ResultType)] == "Summary")
             continue;
+
+        // A rate Spanmark does not know (a file from a newer version) refuses the whole file:
+        // its spans cannot be computed at the rate they name.
+        if (record.fields.size() == csvColumnCount && ! hasFrameRate (record.fields[static_cast<size_t> (CsvColumn::Fps)]))
+        {
+            result.unknownFrameRateLabel = record.fields[static_cast<size_t> (CsvColumn::Fps)];
+            result.segments.clear();
+            result.hits.clear();
+            collected.skips.clear();
+            return;
+        }
 
         SegmentData segment;
         ImportedHit hit;

@@ -5,14 +5,12 @@
 #include <string>
 #include <type_traits>
 
-/*  JSON written and read as the session file needs it, around juce::JSON.
+/*  JSON written as the session file needs it.
 
     Writing is done directly rather than through juce::JSON::toString, which keeps only 15 to 16
     significant digits of a double and writes characters beyond the Basic Multilingual Plane as
-    \u escapes of surrogates that its own parser does not join again.
-
-    Reading goes through juce::JSON::parse, after isStrictObject has made sure the text is one
-    that parser reads safely; joinSurrogatePairs mends the texts it gives.
+    \u escapes of surrogates that its own parser does not join again. Reading is simdjson's
+    (SessionFile.cpp).
 */
 namespace spanmark::json
 {
@@ -20,8 +18,7 @@ namespace spanmark::json
 //==============================================================================
 /** Appends a double in the fewest digits that read back to the same bits. It always carries
     a '.' or an exponent, so that it reads as a double: plain notation for magnitudes from 0.1
-    to below 1e16, otherwise d.ddd followed by an exponent. juce::JSON's reader keeps at most
-    18 significant digits, zeros after the point included; neither form needs more.
+    to below 1e16, otherwise d.ddd followed by an exponent.
     A NaN or an infinity is written as 0.
 */
 void appendNumber (std::string& out, double value);
@@ -54,20 +51,5 @@ void appendMember (std::string& out, const char* key, const Value& value, bool f
     else
         appendNumber (out, value);
 }
-
-//==============================================================================
-/** True when the text is one JSON object in the strict grammar, with nothing but white space
-    around it, and one that juce::JSON::parse reads safely: nested at most 64 deep, no number
-    with more than 18 digits before its point or exponent, no exponent of more than 5 digits
-    (leading zeros aside), and no \u0000 (a juce::String cannot hold a NUL character).
-*/
-bool isStrictObject (const char* text);
-
-/** juce::JSON turns each \u escape into a character on its own, so a character beyond the
-    Basic Multilingual Plane escaped as a surrogate pair (as many JSON writers do) arrives as
-    two three-byte surrogate sequences. Those pairs are joined into the character here; a
-    surrogate without its partner is left for makeWellFormed.
-*/
-juce::String joinSurrogatePairs (const juce::String& text);
 
 } // namespace spanmark::json

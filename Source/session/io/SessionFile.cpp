@@ -6,10 +6,14 @@
 #include "session/io/TextDecoding.h"
 #include "session/model/InputParsing.h"
 
-#include <array>
+#include <simdjson.h>
+
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 namespace spanmark
@@ -20,27 +24,8 @@ namespace
     constexpr const char* formatName = "spanmark-session";
     constexpr int formatVersion = 1;
 
-    /** The keys of the document, made once: reading looks them up for every segment. */
-    struct Keys
-    {
-        juce::Identifier format { "format" }, version { "version" }, selectedIndex { "selectedIndex" },
-            segments { "segments" };
-
-        /** A segment's keys, in the order of SegmentData::inputFields(). */
-        std::array<juce::Identifier, segmentInputFieldCount> segmentFields;
-
-        Keys()
-        {
-            for (size_t i = 0; i < segmentFields.size(); ++i)
-                segmentFields[i] = SegmentData::inputFieldNames[i];
-        }
-    };
-
-    const Keys& keys()
-    {
-        static const Keys k;
-        return k;
-    }
+    /** Containers nested deeper than this refuse the document; a session needs three. */
+    constexpr size_t maxNestingDepth = 64;
 
     //==============================================================================
     // Writing.
@@ -73,30 +58,51 @@ namespace
     }
 
     //==============================================================================
-    // Reading: the values, each of the type its field needs.
+    // Reading: the values, each of the type its field needs. simdjson has checked the whole
+    // document (strict grammar, UTF-8, surrogate pairs, depth, numbers that fit a double or a
+    // 64-bit integer) before anything is read from it.
 
-    bool isWholeNumber (const juce::var& value)
+    using Element = simdjson::dom::element;
+    using ElementType = simdjson::dom::element_type;
+
+    bool isNumber (const Element& value)
     {
-        if (value.isInt() || value.isInt64())
+        const auto type = value.type();
+        return type == ElementType::INT64 || type == ElementType::UINT64 || type == ElementType::DOUBLE;
+    }
+
+    bool isWholeNumber (const Element& value)
+    {
+        if (value.is_int64() || value.is_uint64())
             return true;
 
-        if (! value.isDouble())
-            return false;
+        double d = 0.0;
+        return ! value.get_double().get (d) && std::floor (d) == d;
+    }
 
-        const auto d = static_cast<double> (value);
-        return std::isfinite (d) && std::floor (d) == d;
+    /** A number as a double; a 64-bit integer is rounded to the nearest double. */
+    double toDouble (const Element& value)
+    {
+        if (std::int64_t i = 0; ! value.get_int64().get (i))
+            return static_cast<double> (i);
+
+        if (std::uint64_t u = 0; ! value.get_uint64().get (u))
+            return static_cast<double> (u);
+
+        double d = 0.0;
+        return value.get_double().get (d) ? 0.0 : d;
     }
 
     /** A whole number saturated into the int range. */
-    int toInt (const juce::var& value)
+    int toInt (const Element& value)
     {
-        if (value.isInt())
-            return static_cast<int> (value);
+        if (std::int64_t i = 0; ! value.get_int64().get (i))
+            return static_cast<int> (juce::jlimit<std::int64_t> (std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), i));
 
-        if (value.isInt64())
-            return static_cast<int> (juce::jlimit<juce::int64> (std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), static_cast<juce::int64> (value)));
+        if (value.is_uint64()) // above the int64 range
+            return std::numeric_limits<int>::max();
 
-        return static_cast<int> (juce::jlimit<double> (std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), static_cast<double> (value)));
+        return static_cast<int> (juce::jlimit<double> (std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), toDouble (value)));
     }
 
     /** A decimal field as its editor leaves it: digits and a point only, so never negative; not a
@@ -123,60 +129,73 @@ namespace
         return denominator;
     }
 
-    /** Takes the members of one JSON object, each of one type; the first problem is kept. */
+    /** Takes the members of one JSON object, each of one type; the first problem is kept.
+
+        A text holding U+0000 (escaped as \u0000) makes the document unreadable rather than
+        damaged: a juce::String cannot hold that character.
+    */
     class MemberReader final
     {
     public:
-        MemberReader (const juce::NamedValueSet& objectToRead, juce::String whereToSay, juce::String& problemOut)
+        MemberReader (simdjson::dom::object objectToRead, juce::String whereToSay, juce::String& problemOut)
             : object (objectToRead)
             , where (std::move (whereToSay))
             , problem (problemOut) {}
 
-        bool read (const juce::Identifier& key, juce::String& result)
+        bool read (const char* key, juce::String& result)
         {
-            const auto* value = find (key, "text", [] (const juce::var& v)
-                                      { return v.isString(); });
+            const auto value = find (key, "text", [] (const Element& v)
+                                     { return v.is_string(); });
 
-            if (value != nullptr)
-                result = makeWellFormed (json::joinSurrogatePairs (value->toString()));
+            if (! value.has_value())
+                return false;
 
-            return value != nullptr;
+            std::string_view text;
+
+            if (value->get_string().get (text) || text.find ('\0') != std::string_view::npos)
+            {
+                holdsNul = true;
+                return false;
+            }
+
+            // Well-formed UTF-8: simdjson has validated it and joined every surrogate pair.
+            result = juce::String::fromUTF8 (text.data(), static_cast<int> (text.size()));
+            return true;
         }
 
-        bool read (const juce::Identifier& key, int& result)
+        bool read (const char* key, int& result)
         {
-            const auto* value = find (key, "a whole number", isWholeNumber);
+            const auto value = find (key, "a whole number", isWholeNumber);
 
-            if (value != nullptr)
+            if (value.has_value())
                 result = toInt (*value);
 
-            return value != nullptr;
+            return value.has_value();
         }
 
-        bool read (const juce::Identifier& key, double& result)
+        bool read (const char* key, double& result)
         {
-            const auto* value = find (key, "a number", [] (const juce::var& v)
-                                      { return v.isInt() || v.isInt64() || v.isDouble(); });
+            const auto value = find (key, "a number", isNumber);
 
-            if (value != nullptr)
-                result = static_cast<double> (*value);
+            if (value.has_value())
+                result = toDouble (*value);
 
-            return value != nullptr;
+            return value.has_value();
         }
 
-        bool read (const juce::Identifier& key, bool& result)
+        bool read (const char* key, bool& result)
         {
-            const auto* value = find (key, "true or false", [] (const juce::var& v)
-                                      { return v.isBool(); });
+            const auto value = find (key, "true or false", [] (const Element& v)
+                                     { return v.is_bool(); });
 
-            if (value != nullptr)
-                result = static_cast<bool> (*value);
+            if (value.has_value())
+                result = value->get_bool().value_unsafe();
 
-            return value != nullptr;
+            return value.has_value();
         }
 
         /** A mode is stored as its number; one outside the four is held at the nearest. */
-        bool read (const juce::Identifier& key, CalcMode& result)
+        bool read (const char* key, CalcMode& result)
         {
             auto number = 0;
 
@@ -187,52 +206,62 @@ namespace
             return true;
         }
 
-        const juce::var* get (const juce::Identifier& key) const { return object.getVarPointer (key); }
+        /** The member's value, or nothing when the object has no such member. */
+        std::optional<Element> get (const char* key) const
+        {
+            Element value;
+
+            if (object.at_key (key).get (value))
+                return std::nullopt;
+
+            return value;
+        }
 
         /** "the tempoBpm of segment 3" or "the selectedIndex". */
-        juce::String describe (const juce::Identifier& key) const
+        juce::String describe (const char* key) const
         {
-            return "the " + key.toString() + (where.isEmpty() ? juce::String() : " of " + where);
+            return "the " + juce::String (key) + (where.isEmpty() ? juce::String() : " of " + where);
         }
+
+        /** True once a text held U+0000. */
+        bool readATextWithNul() const noexcept { return holdsNul; }
 
     private:
         template <typename Check>
-        const juce::var* find (const juce::Identifier& key, const char* typeName, Check isOfType)
+        std::optional<Element> find (const char* key, const char* typeName, Check isOfType)
         {
-            const auto* value = get (key);
+            const auto value = get (key);
 
-            if (value == nullptr)
+            if (! value.has_value())
             {
                 problem = describe (key) + " is missing";
-                return nullptr;
+                return std::nullopt;
             }
 
             if (! isOfType (*value))
             {
                 problem = describe (key) + " is not " + typeName;
-                return nullptr;
+                return std::nullopt;
             }
 
             return value;
         }
 
-        const juce::NamedValueSet& object;
+        simdjson::dom::object object;
         juce::String where;
         juce::String& problem;
+        bool holdsNul = false;
     };
 
     /** One segment's input fields, clamped as the editors would leave them. */
-    bool readSegment (const juce::NamedValueSet& object, int number, SegmentData& segment, juce::String& problem)
+    bool readSegment (MemberReader& reader, SegmentData& segment)
     {
-        const auto& keysOfFields = keys().segmentFields;
-        MemberReader reader (object, "segment " + juce::String (number), problem);
-
         // Field by field in the order of inputFields(), up to the first that is missing or of
         // the wrong type.
-        const auto complete = std::apply ([&] (auto&... fields)
+        const auto complete = std::apply ([&reader] (auto&... fields)
                                           {
                                               size_t i = 0;
-                                              return (reader.read (keysOfFields[i++], fields) && ...); },
+                                              return (reader.read (SegmentData::inputFieldNames[i++], fields) && ...); },
                                           segment.inputFields());
 
         if (! complete)
@@ -257,6 +286,12 @@ namespace
 } // namespace
 
 //==============================================================================
+juce::String unknownFrameRateMessage (const juce::String& fileName, const juce::String& label)
+{
+    return fileName + juce::String (juce::CharPointer_UTF8 (" uses the frame rate \xe2\x80\x9c")) + label
+           + juce::String (juce::CharPointer_UTF8 ("\xe2\x80\x9d, which Spanmark does not know."));
+}
+
 juce::String sessionToJson (const std::vector<SegmentData>& segments, int selectedIndex)
 {
     std::string out;
@@ -285,69 +320,74 @@ SessionReadResult sessionFromJson (const juce::String& text, const juce::String&
 {
     const auto notASession = refusal (fileName + " is not a Spanmark session.");
     const auto wellFormed = makeWellFormed (text);
+    const auto* bytes = wellFormed.toRawUTF8();
+    const auto numBytes = wellFormed.getNumBytesAsUTF8();
 
-    if (! json::isStrictObject (wellFormed.toRawUTF8()))
+    // simdjson copies the text into a padded buffer of its own.
+    simdjson::dom::parser parser;
+    simdjson::dom::object document;
+
+    if (parser.allocate (numBytes, maxNestingDepth) != simdjson::SUCCESS
+        || parser.parse (bytes, numBytes).get_object().get (document) != simdjson::SUCCESS)
         return notASession;
-
-    juce::var root;
-
-    if (juce::JSON::parse (wellFormed, root).failed() || root.getDynamicObject() == nullptr)
-        return notASession;
-
-    const auto& k = keys();
-    const auto& document = root.getDynamicObject()->getProperties();
-    const auto* format = document.getVarPointer (k.format);
-    const auto* version = document.getVarPointer (k.version);
-
-    if (format == nullptr || ! format->isString() || format->toString() != formatName
-        || version == nullptr || ! isWholeNumber (*version) || static_cast<double> (*version) < formatVersion)
-        return notASession;
-
-    if (static_cast<double> (*version) > formatVersion)
-        return refusal (fileName + " was saved by a newer version of Spanmark.");
 
     juce::String problem;
+    MemberReader reader (document, {}, problem);
+    const auto format = reader.get ("format");
+    const auto version = reader.get ("version");
+    std::string_view formatText;
+
+    if (! format.has_value() || format->get_string().get (formatText) || formatText != formatName
+        || ! version.has_value() || ! isWholeNumber (*version) || toDouble (*version) < formatVersion)
+        return notASession;
+
+    if (toDouble (*version) > formatVersion)
+        return refusal (fileName + " was saved by a newer version of Spanmark.");
+
     const auto damaged = [&]
     { return refusal (fileName + " is damaged: " + problem + "."); };
 
-    MemberReader reader (document, {}, problem);
     SessionReadResult result;
 
-    if (! reader.read (k.selectedIndex, result.selectedIndex))
+    if (! reader.read ("selectedIndex", result.selectedIndex))
         return damaged();
 
-    const auto* segments = reader.get (k.segments);
+    const auto segments = reader.get ("segments");
+    simdjson::dom::array list;
 
-    if (segments == nullptr || ! segments->isArray())
+    if (! segments.has_value() || segments->get_array().get (list))
     {
-        problem = reader.describe (k.segments) + (segments == nullptr ? " are missing" : " are not a list");
+        problem = reader.describe ("segments") + (! segments.has_value() ? " are missing" : " are not a list");
         return damaged();
     }
 
-    const auto& list = *segments->getArray();
-
-    if (list.isEmpty())
+    if (list.size() == 0)
         return refusal (fileName + " holds no segments.");
 
-    result.segments.reserve (static_cast<size_t> (list.size()));
+    result.segments.reserve (list.size());
 
-    for (int i = 0; i < list.size(); ++i)
+    for (const auto element : list)
     {
-        auto* object = list.getReference (i).getDynamicObject();
+        const auto number = static_cast<int> (result.segments.size()) + 1;
+        simdjson::dom::object object;
 
-        if (object == nullptr)
+        if (element.get_object().get (object))
         {
-            problem = "segment " + juce::String (i + 1) + " is not an object";
+            problem = "segment " + juce::String (number) + " is not an object";
             return damaged();
         }
 
-        result.segments.emplace_back();
+        MemberReader segmentReader (object, "segment " + juce::String (number), problem);
+        auto& segment = result.segments.emplace_back();
 
-        if (! readSegment (object->getProperties(), i + 1, result.segments.back(), problem))
-            return damaged();
+        if (! readSegment (segmentReader, segment))
+            return segmentReader.readATextWithNul() ? notASession : damaged();
+
+        if (! isKnownFrameRate (segment.frameRateLabel))
+            return refusal (unknownFrameRateMessage (fileName, segment.frameRateLabel));
     }
 
-    result.selectedIndex = juce::jlimit (0, list.size() - 1, result.selectedIndex);
+    result.selectedIndex = juce::jlimit (0, static_cast<int> (result.segments.size()) - 1, result.selectedIndex);
     result.ok = true;
     return result;
 }

@@ -34,8 +34,14 @@ inline constexpr juce::int64 maxSessionFileBytes = 64 * 1024 * 1024;
 /** The document for a session: UTF-8 JSON, one line per segment, ending with a line break. */
 juce::String sessionToJson (const std::vector<SegmentData>& segments, int selectedIndex);
 
+/** The refusal of a file that uses a frame rate label other than the fourteen (a session, or a
+    Spanmark CSV being imported): it would be computed at another rate than it names.
+*/
+juce::String unknownFrameRateMessage (const juce::String& fileName, const juce::String& label);
+
 /** Reads a session document. fileName names the file in the message of a refusal, for example
-    "Cue 1M3.spanmark is not a Spanmark session.".
+    "Cue 1M3.spanmark is not a Spanmark session.". A segment whose frame rate is not one of the
+    fourteen refuses the document with unknownFrameRateMessage.
 */
 SessionReadResult sessionFromJson (const juce::String& text, const juce::String& fileName);
 

@@ -1,5 +1,6 @@
 #include "ui/app/InstanceChannel.h"
 #include "ui/app/MainWindow.h"
+#include "ui/app/QueuedXEvents.h"
 #include "ui/app/WindowContentViewport.h"
 #include "ui/app/WindowFitting.h"
 #include "ui/main/MainComponent.h"
@@ -10,6 +11,7 @@
 
 #if JUCE_LINUX
     #include <clocale>
+    #include <cstdlib>
     #include <langinfo.h>
 #endif
 
@@ -42,6 +44,14 @@ public:
         // "C" locale the title's em dash and unsaved-changes bullet would be dropped.
         if (std::setlocale (LC_CTYPE, "") == nullptr || juce::String (nl_langinfo (CODESET)) != "UTF-8")
             std::setlocale (LC_CTYPE, "C.UTF-8");
+
+        // Spanmark draws only its embedded typefaces, so JUCE's font list need not read every
+        // font file of the system when it is made: JUCE_FONT_PATH, the folders JUCE reads, names
+        // none while the window is made. A path the user set is kept.
+        const auto fontPathWasSet = std::getenv ("JUCE_FONT_PATH") != nullptr;
+
+        if (! fontPathWasSet)
+            ::setenv ("JUCE_FONT_PATH", "/dev/null", 1);
 #endif
 
         // A second start hands its file to the running instance, which comes to the front, and
@@ -58,6 +68,7 @@ public:
 
         instanceChannel->onMessage = [this] (const juce::String& path)
         { showAndOpen (path); };
+        queuedXEvents = std::make_unique<QueuedXEvents>();
 
         // The fonts and the logo load on a worker while the window is made (after the locale is
         // set, which must not change under another thread). Nothing here may use a font before
@@ -99,6 +110,13 @@ public:
 
         mainWindow = std::move (window);
 
+#if JUCE_LINUX
+        // The font list is made; programs started from here (the browser, the file dialog) get
+        // the environment as it was.
+        if (! fontPathWasSet)
+            ::unsetenv ("JUCE_FONT_PATH");
+#endif
+
         // Each zoom step changes the screen's size in the window's units: fit it again.
         mainComponent->onZoomChanged = [this]
         {
@@ -124,6 +142,7 @@ public:
         mainComponent = nullptr;
         mainWindow = nullptr;
         instanceChannel = nullptr;
+        queuedXEvents = nullptr;
     }
 
     void anotherInstanceStarted (const juce::String&) override {}
@@ -168,6 +187,7 @@ private:
     }
 
     std::unique_ptr<InstanceChannel> instanceChannel;
+    std::unique_ptr<QueuedXEvents> queuedXEvents;
     std::unique_ptr<MainWindow> mainWindow;
     MainComponent* mainComponent = nullptr;
 

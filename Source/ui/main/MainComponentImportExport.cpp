@@ -1,5 +1,6 @@
 #include "ui/main/MainComponent.h"
 
+#include "session/io/SessionFile.h"
 #include "session/io/TextDecoding.h"
 #include "theme/Theme.h"
 #include "ui/document/SaveTargets.h"

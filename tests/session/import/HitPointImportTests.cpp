@@ -122,7 +122,6 @@ namespace
                                      "timeline_total_seconds\n"
                                      "\"Opening, part 1\",TRUE,Timecode,01:00:00:00,01:00:10:00,10.000,25,3/4,96.000,4,Tempo,note,,\n"
                                      "Broken,TRUE,Timecode,01:00:10:00\n"
-                                     "Odd rate,TRUE,Timecode,01:00:10:00,01:00:12:00,2.000,26,4/4,120.000,4,Tempo,note,,\n"
                                      "TIMELINE TOTAL,,,,,,,,,,Summary,,01:00:10:00,10.000";
 
     const juce::String plainList = juce::String::fromUTF8 ("Spotting notes, reel 1\n"
@@ -182,7 +181,7 @@ namespace
             { "EDL with Resolve markers", edlResolve, "24", MarkerFormat::Edl, "24", false, false, { { "01:00:03:10", "Stinger" }, { "01:00:07:00", "Hit two" } }, {} },
             { "Avid", avid, "24", MarkerFormat::AvidMarkers, "24", false, false, { { "01:00:02:05", juce::String::fromUTF8 ("La fen\xc3\xaatre s'ouvre") }, { "01:00:05:00", juce::String::fromUTF8 ("\xe6\x89\x89\xe3\x81\x8c\xe9\x96\x89\xe3\x81\xbe\xe3\x82\x8b") } }, { "line 3: \"01:00:0x:00\" is not a timecode", "line 4: not a marker line: expected user, timecode, track, colour and comment separated by tabs" } },
             { "Avid, CR", withCr (avid), "24", MarkerFormat::AvidMarkers, "24", false, false, { { "01:00:02:05", juce::String::fromUTF8 ("La fen\xc3\xaatre s'ouvre") }, { "01:00:05:00", juce::String::fromUTF8 ("\xe6\x89\x89\xe3\x81\x8c\xe9\x96\x89\xe3\x81\xbe\xe3\x82\x8b") } }, { "line 3: \"01:00:0x:00\" is not a timecode", "line 4: not a marker line: expected user, timecode, track, colour and comment separated by tabs" } },
-            { "Spanmark CSV", withCrLf (spanmarkCsv), "24", MarkerFormat::SpanmarkCsv, "25", true, false, { { "01:00:00:00", "Opening, part 1" } }, { "line 3: expected 14 fields, found 4", "line 4: frame rate \"26\" is not known" } },
+            { "Spanmark CSV", withCrLf (spanmarkCsv), "24", MarkerFormat::SpanmarkCsv, "25", true, false, { { "01:00:00:00", "Opening, part 1" } }, { "line 3: expected 14 fields, found 4" } },
             { "Plain list", plainList, "24", MarkerFormat::PlainList, "24", false, false, { { "00:00:05:10", "Door slam" }, { "00:01:02:03", "Kiss" }, { "00:02:00:00", "" } }, {} },
             { "Plain list, unknown fallback", plainList, "12", MarkerFormat::PlainList, "24", false, false, { { "00:00:05:10", "Door slam" }, { "00:01:02:03", "Kiss" }, { "00:02:00:00", "" } }, {} },
             { "Plain list with ';'", plainDropFrame, "25", MarkerFormat::PlainList, "29.97 DF", false, true, { { "01:00:00;00", "First" }, { "01:00:01;15", "Second" } }, {} },
@@ -481,6 +480,26 @@ namespace
         }
 
         return segments;
+    }
+
+    TEST (HitPointImport, ASpanmarkCsvAtARateItDoesNotKnowIsRefusedWhole)
+    {
+        // A later record at a rate of a newer version: nothing of the file is read, not even
+        // the records before it, and the damaged record before it is not reported.
+        const auto text = spanmarkCsv.replace ("TIMELINE TOTAL", "Odd rate,TRUE,Timecode,01:00:10:00,01:00:12:00,2.000,47.952,4/4,120.000,4,Tempo,note,,\nTIMELINE TOTAL");
+        const auto import = readHitPoints (text, "24");
+
+        EXPECT_EQ (import.format, MarkerFormat::SpanmarkCsv);
+        EXPECT_EQ (import.unknownFrameRateLabel, "47.952");
+        EXPECT_TRUE (import.segments.empty());
+        EXPECT_TRUE (import.hits.empty());
+        EXPECT_TRUE (import.skipped.isEmpty());
+
+        // The fourteen, and a label that differs only in case or spacing, which is not one of them.
+        for (const auto& rate : getFrameRates())
+            EXPECT_TRUE (readHitPoints (spanmarkCsv.replace (",25,", "," + rate.label + ","), "24").unknownFrameRateLabel.isEmpty()) << rate.label;
+
+        EXPECT_EQ (readHitPoints (spanmarkCsv.replace (",25,", ",29.97 df,"), "24").unknownFrameRateLabel, "29.97 df");
     }
 
     TEST (HitPointImport, SpanmarkCsvRoundTrip)

@@ -155,10 +155,10 @@ namespace
                   return list;
               },
               7 },
-            { "texts and labels outside the table",
+            { "texts that need escaping",
               []
               {
-                  auto s = makeSegment (-3, "00:00:01:00", "00:00:02:00", "47.952 \"custom\"");
+                  auto s = makeSegment (-3, "00:00:01:00", "00:00:02:00", "59.94 NDF");
                   s.name = juce::String::fromUTF8 ("Cue 1M3 \"Arrival\", take\t2\nsecond line \\ \xc3\xa9\xe2\x99\xa9\xf0\x9f\x8e\xbb");
                   return std::vector<SegmentData> { s };
               },
@@ -292,6 +292,11 @@ namespace
         const auto notASession = "Cue 1M3.spanmark is not a Spanmark session.";
         const auto damaged = [] (const char* reason)
         { return juce::String ("Cue 1M3.spanmark is damaged: ") + reason + "."; };
+        SegmentData otherLetters;
+        otherLetters.frameRateLabel = "23.976 ndf";
+
+        const auto unknownRate = [] (const char* label)
+        { return juce::String::fromUTF8 ("Cue 1M3.spanmark uses the frame rate \xe2\x80\x9c") + label + juce::String::fromUTF8 ("\xe2\x80\x9d, which Spanmark does not know."); };
 
         struct Case
         {
@@ -313,6 +318,11 @@ namespace
             { "a lone minus", valid.upToLastOccurrenceOf ("\"bars\": ", true, false) + "-", notASession },
             { "a 20-digit integer", documentWith ("\"bars\": 8", "\"bars\": 99999999999999999999"), notASession },
             { "a 10-digit exponent", documentWith ("\"bars\": 8", "\"bars\": 1e2147483648"), notASession },
+            { "a number beyond a double", documentWith ("\"tempoBpm\": 120.0", "\"tempoBpm\": 1e400"), notASession },
+            { "a lone high surrogate", documentWith ("\"Segment 1\"", "\"\\ud83c Strings\""), notASession },
+            { "a lone low surrogate", documentWith ("\"Segment 1\"", "\"Strings \\udfbb\""), notASession },
+            { "a NUL in a text", documentWith ("\"Segment 1\"", "\"Segment\\u0000 1\""), notASession },
+            { "an empty key", documentWith ("\"id\": 1", "\"\": 1"), damaged ("the id of segment 1 is missing") },
             { "nesting 10,000 deep", documentWith ("\"id\": 1", "\"x\": " + juce::String::repeatedString ("[", 10000) + juce::String::repeatedString ("]", 10000) + ", \"id\": 1"), notASession },
             { "another format", documentWith ("spanmark-session", "spanmark-preset"), notASession },
             { "no format", documentWith ("\"format\": \"spanmark-session\",", ""), notASession },
@@ -329,6 +339,8 @@ namespace
             { "a selection as text", documentWith ("\"selectedIndex\": 0", "\"selectedIndex\": \"0\""), damaged ("the selectedIndex is not a whole number") },
             { "segments as an object", "{\"format\": \"spanmark-session\", \"version\": 1, \"selectedIndex\": 0, \"segments\": {}}", damaged ("the segments are not a list") },
             { "a segment as a number", valid.replace ("\n    {", "\n    7, {"), damaged ("segment 1 is not an object") },
+            { "a rate of a newer version", documentWith ("\"frameRateLabel\": \"24\"", "\"frameRateLabel\": \"48 HFR\""), unknownRate ("48 HFR") },
+            { "a rate in other letters", sessionToJson ({ SegmentData(), otherLetters }, 1), unknownRate ("23.976 ndf") },
             { "an empty segment list", "{\"format\": \"spanmark-session\", \"version\": 1, \"selectedIndex\": 0, \"segments\": []}", "Cue 1M3.spanmark holds no segments." },
         };
 
@@ -416,8 +428,6 @@ namespace
               { return sameBits (s.tempoBpm, 0.0); } },
             { "\"tempoBpm\": 120.0", "\"tempoBpm\": -0.0", [] (auto& s)
               { return sameBits (s.tempoBpm, 0.0); } },
-            { "\"tempoBpm\": 120.0", "\"tempoBpm\": 1e400", [] (auto& s)
-              { return s.tempoBpm == 10000.0; } },
             { "\"bars\": 8", "\"bars\": 250000", [] (auto& s)
               { return s.bars == 100000; } },
             { "\"durationSeconds\": 10.0", "\"durationSeconds\": 1e300", [] (auto& s)
@@ -436,13 +446,11 @@ namespace
               { return s.startTimecode == "0102:03;04"; } },
             { "\"00:00:10:00\"", "\"12345678\"", [] (auto& s)
               { return s.endTimecode == "12:34:56:78"; } },
-            { "\"frameRateLabel\": \"24\"", "\"frameRateLabel\": \"48 HFR\"", [] (auto& s)
-              { return s.frameRateLabel == "48 HFR"; } },
             { "\"Segment 1\"", "\"\\ud83c\\udfbb Strings\"", [] (auto& s)
               { return s.name == juce::String::fromUTF8 ("\xf0\x9f\x8e\xbb Strings"); } },
-            { "\"Segment 1\"", "\"\\ud83c Strings\"", [] (auto& s)
-              { return s.name == juce::String::fromUTF8 ("\xc3\xad\xc2\xa0\xc2\xbc Strings"); } },
             { "\"id\": 1", "\"later\": {\"key\": [1, true, null]}, \"id\": 1", [] (auto& s)
+              { return s.id == 1; } },
+            { "\"id\": 1", "\"\": {\"\": [\"\"]}, \"id\": 1", [] (auto& s)
               { return s.id == 1; } },
         };
 

@@ -289,6 +289,21 @@ namespace
             test::dismissAlertWindows();
         }
 
+        // A Spanmark CSV from a newer version, at a rate this one does not know.
+        const char futureCsv[] = "segment_name,timeline_included,mode,start_timecode,end_timecode,duration_seconds,fps,"
+                                 "time_signature,tempo_bpm,bars,result_type,marker_note,timeline_total_timecode,"
+                                 "timeline_total_seconds\n"
+                                 "Opening,TRUE,Timecode,01:00:00:00,01:00:10:00,10.000,47.952,4/4,96.000,4,Tempo,,,\n";
+        main.importHitPointsFromFile (scratch.file ("cues.csv", futureCsv, sizeof (futureCsv) - 1));
+        test::dispatchPendingMessages();
+
+        const auto alerts = test::openAlertWindows();
+        ASSERT_EQ (alerts.size(), 1u);
+        EXPECT_EQ (test::alertMessage (*alerts[0]), juce::String::fromUTF8 ("cues.csv uses the frame rate \xe2\x80\x9c"
+                                                                            "47.952\xe2\x80\x9d, which Spanmark does not know."));
+        EXPECT_EQ (main.getHitPointImportContent(), nullptr);
+        test::dismissAlertWindows();
+
         main.getAppState().dispatchPendingMessages();
         EXPECT_EQ (main.getAppState().buildCsv(), before);
     }
