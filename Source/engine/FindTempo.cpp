@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace spanmark
 {
@@ -130,6 +131,20 @@ namespace
         bool required = false;
     };
 
+    /** Counted hits whose chance of a random catch grows alike with the tempo: p = min (1, rate × T). */
+    struct ChanceGroup
+    {
+        double rate = 0.0;
+        int count = 0;
+    };
+
+    /** What a tempo's grid would catch from randomly placed hits. */
+    struct Chance
+    {
+        double expected = 0.0;
+        double variance = 0.0;
+    };
+
     /** The hits and options, prepared once for every candidate. */
     struct Search
     {
@@ -141,6 +156,7 @@ namespace
         double tolerance = 1.0;
         int maxCandidates = 20;
         std::vector<CountedHit> counted;
+        std::vector<ChanceGroup> chanceGroups; // in increasing rate
         int requiredCount = 0;
         CandidateRange range;
         bool valid = false;
@@ -188,6 +204,23 @@ namespace
         if (search.counted.empty() || search.maxCandidates == 0)
             return search;
 
+        // A hit's catch window is 2 × tolerance wide, but at least a frame; its grid step is
+        // grid × 60 / T seconds, so the chance of a random catch is window × T / (60 × grid).
+        std::vector<double> rates;
+
+        for (const auto& hit : search.counted)
+            rates.push_back (juce::jmax (2.0 * search.tolerance, 1.0) / (hit.fps * 60.0 * hit.grid));
+
+        std::sort (rates.begin(), rates.end());
+
+        for (const auto rate : rates)
+        {
+            if (search.chanceGroups.empty() || search.chanceGroups.back().rate != rate)
+                search.chanceGroups.push_back ({ rate, 0 });
+
+            ++search.chanceGroups.back().count;
+        }
+
         search.range = makeRange (options, findFrameRate (anchor->frameRateLabel).fps);
         search.valid = search.range.count > 0;
         return search;
@@ -223,6 +256,29 @@ namespace
         double rms = 0.0;
     };
 
+    Chance chanceAt (const Search& search, double tempo) noexcept
+    {
+        Chance chance;
+
+        for (const auto& group : search.chanceGroups)
+        {
+            const auto p = juce::jmin (1.0, group.rate * tempo);
+            const auto n = static_cast<double> (group.count);
+            chance.expected += n * p;
+            chance.variance += n * p * (1.0 - p);
+        }
+
+        return chance;
+    }
+
+    double zScore (int caught, const Chance& chance) noexcept
+    {
+        if (! (chance.variance > 0.0))
+            return 0.0;
+
+        return (static_cast<double> (caught) - chance.expected) / std::sqrt (chance.variance);
+    }
+
     /** Scores a candidate; the caught flags of the counted hits are written when asked for. */
     Score scoreAt (const Search& search, double tempo, std::vector<char>* caughtFlags)
     {
@@ -249,12 +305,30 @@ namespace
         return score;
     }
 
-    TempoCandidate makeCandidate (const Search& search, double tempo, Score score)
+    /** A family's representative as found, before it is ranked. */
+    struct Ranked
     {
+        double tempo = 0.0;
+        Score score;
+        Chance chance;
+        double z = 0.0;
+    };
+
+    Ranked makeRanked (const Search& search, double tempo, Score score) noexcept
+    {
+        const auto chance = chanceAt (search, tempo);
+        return { tempo, score, chance, zScore (score.caught, chance) };
+    }
+
+    TempoCandidate makeCandidate (const Search& search, const Ranked& ranked)
+    {
+        const auto tempo = ranked.tempo;
         TempoCandidate candidate;
         candidate.tempo = tempo;
-        candidate.hitsCaught = score.caught;
-        candidate.rmsFramesOff = score.rms;
+        candidate.hitsCaught = ranked.score.caught;
+        candidate.rmsFramesOff = ranked.score.rms;
+        candidate.expectedByChance = ranked.chance.expected;
+        candidate.score = ranked.z;
         candidate.landings.resize (search.hits->size());
 
         auto& anchor = candidate.landings[search.anchor];
@@ -268,17 +342,13 @@ namespace
         return candidate;
     }
 
-    /** A family's representative as found, before it is ranked. */
-    struct Ranked
-    {
-        double tempo = 0.0;
-        Score score;
-    };
-
     std::vector<TempoCandidate> rankAndTake (const Search& search, std::vector<Ranked> ranked)
     {
         std::sort (ranked.begin(), ranked.end(), [] (const Ranked& a, const Ranked& b)
                    {
+                       if (a.z != b.z)
+                           return a.z > b.z;
+
                        if (a.score.caught != b.score.caught)
                            return a.score.caught > b.score.caught;
 
@@ -291,7 +361,7 @@ namespace
         const auto count = juce::jmin (ranked.size(), static_cast<size_t> (search.maxCandidates));
 
         for (size_t i = 0; i < count; ++i)
-            result.push_back (makeCandidate (search, ranked[i].tempo, ranked[i].score));
+            result.push_back (makeCandidate (search, ranked[i]));
 
         return result;
     }
@@ -430,25 +500,83 @@ namespace
         int caught = 0;
     };
 
-    /** The least RMS of a family's members, by the exact rule (the lower tempo on a tie). */
-    Ranked bestOfFamily (const Search& search, const Family& family)
+    /** The least RMS of a family's members, by the exact rule (the lower tempo on a tie).
+
+        Every member catches the same hits, so only those are visited, in the same order as
+        scoreAt visits them: the sums, and so the choice, are the same to the last bit.
+    */
+    Ranked bestOfFamily (const Search& search, const Family& family, std::vector<size_t>& caughtHits)
     {
-        Ranked best;
+        const auto firstTempo = search.range.tempoAt (family.first);
+        caughtHits.clear();
+
+        for (size_t i = 0; i < search.counted.size(); ++i)
+            if (caughtAt (search, search.counted[i], firstTempo))
+                caughtHits.push_back (i);
+
+        Score best;
+        auto bestTempo = firstTempo;
         auto found = false;
 
         for (auto k = family.first; k <= family.last; ++k)
         {
             const auto tempo = search.range.tempoAt (k);
-            const auto score = scoreAt (search, tempo, nullptr);
+            auto sumOfSquares = 0.0;
 
-            if (! found || score.rms < best.score.rms)
+            for (const auto i : caughtHits)
             {
-                best = { tempo, score };
+                const auto landing = land (search, search.counted[i], tempo);
+                sumOfSquares += landing.framesOff * landing.framesOff;
+            }
+
+            Score score;
+            score.caught = static_cast<int> (caughtHits.size());
+            score.rms = score.caught > 0 ? std::sqrt (sumOfSquares / static_cast<double> (score.caught)) : 0.0;
+
+            if (! found || score.rms < best.rms)
+            {
+                best = score;
+                bestTempo = tempo;
                 found = true;
             }
         }
 
-        return best;
+        return makeRanked (search, bestTempo, best);
+    }
+
+    /** Bounds on the score of any member of a family between two tempos. */
+    struct ScoreBounds
+    {
+        double low = 0.0;
+        double high = 0.0;
+    };
+
+    ScoreBounds scoreBounds (const Search& search, int caught, double lowTempo, double highTempo) noexcept
+    {
+        // The expected catch grows with the tempo; each hit's variance p (1 − p) is largest at
+        // p = 0.5 and otherwise at one of the ends.
+        const auto least = chanceAt (search, lowTempo).expected;
+        const auto most = chanceAt (search, highTempo).expected;
+        auto leastVariance = 0.0, mostVariance = 0.0;
+
+        for (const auto& group : search.chanceGroups)
+        {
+            const auto p1 = juce::jmin (1.0, group.rate * lowTempo);
+            const auto p2 = juce::jmin (1.0, group.rate * highTempo);
+            const auto v1 = p1 * (1.0 - p1), v2 = p2 * (1.0 - p2);
+            const auto n = static_cast<double> (group.count);
+            leastVariance += n * juce::jmin (v1, v2);
+            mostVariance += n * (p1 <= 0.5 && p2 >= 0.5 ? 0.25 : juce::jmax (v1, v2));
+        }
+
+        constexpr auto infinity = std::numeric_limits<double>::infinity();
+
+        if (! (leastVariance > 0.0))
+            return { -infinity, infinity }; // somewhere the score may be 0 by definition
+
+        const auto highest = static_cast<double> (caught) - least;
+        const auto lowest = static_cast<double> (caught) - most;
+        return { lowest / std::sqrt (lowest >= 0.0 ? mostVariance : leastVariance), highest / std::sqrt (highest >= 0.0 ? leastVariance : mostVariance) };
     }
 }
 
@@ -479,7 +607,8 @@ std::vector<TempoCandidate> findTempoExhaustive (const std::vector<TempoHit>& hi
 
     std::vector<Ranked> families;
     std::vector<char> caught (search.counted.size()), previous;
-    Ranked open;
+    auto openTempo = 0.0;
+    Score openScore;
     auto openEligible = false;
 
     for (std::int64_t k = 0; k < search.range.count; ++k)
@@ -490,20 +619,22 @@ std::vector<TempoCandidate> findTempoExhaustive (const std::vector<TempoHit>& hi
         if (k == 0 || caught != previous)
         {
             if (k > 0 && openEligible)
-                families.push_back (open);
+                families.push_back (makeRanked (search, openTempo, openScore));
 
-            open = { tempo, score };
+            openTempo = tempo;
+            openScore = score;
             openEligible = score.caught > 0 && requiredAllCaught (search, caught);
             previous = caught;
         }
-        else if (score.rms < open.score.rms)
+        else if (score.rms < openScore.rms)
         {
-            open = { tempo, score };
+            openTempo = tempo;
+            openScore = score;
         }
     }
 
     if (openEligible)
-        families.push_back (open);
+        families.push_back (makeRanked (search, openTempo, openScore));
 
     return rankAndTake (search, std::move (families));
 }
@@ -552,27 +683,35 @@ std::vector<TempoCandidate> findTempo (const std::vector<TempoHit>& hits, const 
 
     close (range.count - 1);
 
-    // Only families with at least as many hits as the last one that can be offered compete.
-    std::vector<int> counts;
-    counts.reserve (families.size());
+    // A family's score lies between bounds known from its ends alone; only the families whose
+    // upper bound reaches the lower bound of the last one that can be offered compete.
+    std::vector<ScoreBounds> bounds;
+    bounds.reserve (families.size());
 
     for (const auto& family : families)
-        counts.push_back (family.caught);
+        bounds.push_back (scoreBounds (search, family.caught, range.tempoAt (family.first), range.tempoAt (family.last)));
 
-    auto threshold = 0;
+    auto threshold = -std::numeric_limits<double>::infinity();
 
-    if (counts.size() > static_cast<size_t> (search.maxCandidates))
+    if (families.size() > static_cast<size_t> (search.maxCandidates))
     {
-        const auto nth = counts.begin() + (search.maxCandidates - 1);
-        std::nth_element (counts.begin(), nth, counts.end(), std::greater<int>());
-        threshold = *nth;
+        std::vector<double> lows;
+        lows.reserve (bounds.size());
+
+        for (const auto& b : bounds)
+            lows.push_back (b.low);
+
+        const auto nth = lows.begin() + (search.maxCandidates - 1);
+        std::nth_element (lows.begin(), nth, lows.end(), std::greater<double>());
+        threshold = *nth - 1e-9 * (1.0 + std::abs (*nth)); // room for rounding in the bounds
     }
 
     std::vector<Ranked> ranked;
+    std::vector<size_t> caughtHits;
 
-    for (const auto& family : families)
-        if (family.caught >= threshold)
-            ranked.push_back (bestOfFamily (search, family));
+    for (size_t f = 0; f < families.size(); ++f)
+        if (bounds[f].high >= threshold)
+            ranked.push_back (bestOfFamily (search, families[f], caughtHits));
 
     return rankAndTake (search, std::move (ranked));
 }

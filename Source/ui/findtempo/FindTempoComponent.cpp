@@ -61,8 +61,8 @@ FindTempoComponent::FindTempoComponent (AppState& state)
 
     meterEditor.setText (juce::String (juce::jmax (1, appState.getSelectedSegment().timeSigNumerator)), false);
     toleranceEditor.setText ("1.00", false);
-    minTempoEditor.setText ("40.000", false);
-    maxTempoEditor.setText ("240.000", false);
+    minTempoEditor.setText ("60.000", false);
+    maxTempoEditor.setText ("180.000", false);
 
     for (int i = 0; i < 4; ++i)
         gridCombo.addItem (gridNames[i], i + 1);
@@ -218,8 +218,8 @@ FindTempoOptions FindTempoComponent::getOptions() const
     options.beatsPerBar = juce::jlimit (1, 64, static_cast<int> (parsedOr (meterEditor, 4.0)));
     options.firstHitBeat = juce::jmax (1, firstBeatCombo.getSelectedId());
     options.toleranceFrames = parsedOr (toleranceEditor, 1.0);
-    options.minTempo = parsedOr (minTempoEditor, 40.0);
-    options.maxTempo = parsedOr (maxTempoEditor, 240.0);
+    options.minTempo = parsedOr (minTempoEditor, FindTempoOptions().minTempo);
+    options.maxTempo = parsedOr (maxTempoEditor, FindTempoOptions().maxTempo);
 
     const auto stepId = stepCombo.getSelectedId();
     options.frameClickTempos = stepId == frameClicksStepId;
@@ -409,11 +409,12 @@ juce::String FindTempoComponent::getReportText() const
         return text << "\n"
                     << message << "\n";
 
-    text << "\nRank\tTempo\tClick\tHits\tRMS frames off\n";
+    text << "\nRank\tTempo\tClick\tHits\tBy chance\tRMS frames off\n";
 
     for (size_t i = 0; i < candidates.size(); ++i)
         text << juce::String (i + 1) << "\t" << juce::String (candidates[i].tempo, 3) << "\t" << clickText (candidates[i].tempo) << "\t"
-             << hitsText (candidates[i]) << "\t" << juce::String (candidates[i].rmsFramesOff, 2) << "\n";
+             << hitsText (candidates[i]) << "\t" << juce::String (candidates[i].expectedByChance, 1) << "\t" << juce::String (candidates[i].rmsFramesOff, 2)
+             << "\n";
 
     text << "\nHits at " << juce::String (candidates[static_cast<size_t> (highlighted)].tempo, 3) << " BPM\n";
     text << "Hit\tTimecode\tGrid\tRequired\tIncluded\tLands\tFrames off\tResult\n";
@@ -462,7 +463,7 @@ void FindTempoComponent::resized()
     closeButton.setBounds (buttons.removeFromRight (110));
     bounds.removeFromBottom (8);
 
-    candidatesTable.setBounds (bounds.removeFromLeft (390));
+    candidatesTable.setBounds (bounds.removeFromLeft (470));
     bounds.removeFromLeft (14);
     picture.setBounds (bounds.removeFromTop (140));
     bounds.removeFromTop (10);
