@@ -376,23 +376,81 @@ namespace
     }
 
     //==============================================================================
-    /** What changes between candidate k − 1 and k, for every k. */
-    struct Changes
+    /** What changes between candidate k − 1 and k. */
+    struct Change
     {
-        std::vector<char> changed; // the set of caught hits differs
-        std::vector<int> caughtDelta;
-        std::vector<int> requiredDelta;
+        int caughtDelta = 0;
+        int requiredDelta = 0;
+        bool changed = false; // the set of caught hits differs
     };
 
-    /** The index ranges around the tempos where the hit's frames off cross the tolerance.
+    /** The index windows around the tempos where a hit's frames off cross the tolerance on one
+        side of its grid points, in increasing tempo, made one at a time.
 
         The hit is caught where |p − k·g| <= w (T) for its nearest grid point k·g, with
         p = c + d·T/60 and w (T) = ε·T / (60·fps). Each crossing solves p − k·g = ±w, which is
-        T = 60 (k·g − c) / (d ∓ ε/fps). The computed crossing is only approximate, so a window of
-        candidates around it is evaluated by the exact rule. Returns false when the crossings
-        are too many or too ill-conditioned to be worth it; then every candidate is evaluated.
+        T = 60 (k·g − c) / (d ∓ ε/fps), linear in k. The computed crossing is only approximate,
+        so a window of candidates around it is evaluated by the exact rule: candidates below the
+        window are before the crossing and those above it after; the first one above is
+        included, as the status may change there.
     */
-    bool crossingWindows (const Search& search, const CountedHit& hit, std::vector<std::pair<std::int64_t, std::int64_t>>& windows)
+    /** One crossing: its real-valued index and, for click tempos, the candidates around it.
+        For evenly spaced candidates the window is at ± reach, worked out when it is needed.
+    */
+    struct CrossingWindow
+    {
+        double at = 0.0;
+        std::int64_t from = 0;
+        std::int64_t to = 0;
+    };
+
+    struct CrossingRun
+    {
+        CandidateRange const* range = nullptr;
+        double k = 0.0, kStep = 1.0;
+        std::int64_t remaining = 0;
+        double tempoPerK = 0.0, tempoAtZero = 0.0; // tempo = tempoAtZero + k × tempoPerK
+        double indexPerK = 0.0, indexAtZero = 0.0; // evenly spaced candidates: index = indexAtZero + k × indexPerK
+        double reach = 0.0; // evenly spaced candidates: the slack in index units, at the highest tempo
+        double lowTempo = 0.0, highTempo = 0.0, slack = 0.0, lastIndex = 0.0;
+
+        /** The next window, or false when the run is over. */
+        bool next (CrossingWindow& window) noexcept
+        {
+            while (remaining > 0)
+            {
+                const auto tempo = tempoAtZero + k * tempoPerK;
+                const auto at = indexAtZero + k * indexPerK;
+                k += kStep;
+                --remaining;
+
+                if (range->clicks)
+                {
+                    if (! (tempo > 0.0) || tempo * (1.0 - slack) > highTempo || tempo * (1.0 + slack) < lowTempo)
+                        continue;
+
+                    const auto from = juce::jlimit (0.0, lastIndex, std::ceil (range->indexFor (tempo * (1.0 - slack)) - 1e-6));
+                    const auto to = juce::jlimit (0.0, lastIndex, std::ceil (range->indexFor (tempo * (1.0 + slack)) + 1e-6));
+                    window = { from, static_cast<std::int64_t> (from), static_cast<std::int64_t> (to) };
+                    return true;
+                }
+
+                if (at + reach < 0.0 || at - reach > lastIndex)
+                    continue;
+
+                window.at = at;
+                return true;
+            }
+
+            return false;
+        }
+    };
+
+    /** The two runs of a hit's crossings, one per side of its grid points. Returns false when
+        the crossings are too many or too ill-conditioned to be worth it; then every candidate
+        is evaluated.
+    */
+    bool crossingRuns (const Search& search, const CountedHit& hit, CrossingRun (&runs)[2]) noexcept
     {
         const auto& range = search.range;
         const auto epsilon = search.tolerance + toleranceSlack;
@@ -402,12 +460,11 @@ namespace
         const auto d = hit.offset;
         const auto widthRate = epsilon / hit.fps;
         const auto budget = static_cast<double> (range.count) / 8.0 + 16.0;
-        const auto lastIndex = static_cast<double> (range.count - 1);
+        auto side = 0;
 
         for (const auto sign : { -1.0, 1.0 })
         {
             const auto denominator = d - sign * widthRate;
-            const auto partStart = static_cast<std::ptrdiff_t> (windows.size());
 
             if (std::abs (denominator) <= 1e-9 * (std::abs (d) + widthRate))
                 return false;
@@ -420,56 +477,44 @@ namespace
             if (lastK - firstK > budget)
                 return false;
 
-            for (auto k = firstK; k <= lastK; k += 1.0)
-            {
-                const auto tempo = 60.0 * (k * hit.grid - c) / denominator;
+            // The slack covers the rounding of the tempo and of its index; it is taken at the
+            // lowest tempo, where it is largest.
+            auto& run = runs[side++];
+            run.range = &range;
+            run.tempoPerK = 60.0 * hit.grid / denominator;
+            run.tempoAtZero = -60.0 * c / denominator;
+            run.k = denominator > 0.0 ? firstK : lastK;
+            run.kStep = denominator > 0.0 ? 1.0 : -1.0;
+            run.remaining = static_cast<std::int64_t> (lastK - firstK) + 1;
+            run.lowTempo = lowTempo;
+            run.highTempo = highTempo;
+            run.slack = 1e-10 * (1.0 + (60.0 * std::abs (c) / lowTempo + std::abs (d) + widthRate) / std::abs (denominator));
+            run.lastIndex = static_cast<double> (range.count - 1);
 
-                if (! (tempo > 0.0))
-                    continue;
-
-                const auto slack = 1e-10 * (1.0 + (60.0 * std::abs (c) / tempo + std::abs (d) + widthRate) / std::abs (denominator));
-
-                if (tempo * (1.0 - slack) > highTempo || tempo * (1.0 + slack) < lowTempo)
-                    continue;
-
-                // Candidates below the window are before the crossing and those above it after;
-                // the first one above is included, as the status may change there.
-                const auto from = juce::jlimit (0.0, lastIndex, std::ceil (range.indexFor (tempo * (1.0 - slack)) - 1e-6));
-                const auto to = juce::jlimit (0.0, lastIndex, std::ceil (range.indexFor (tempo * (1.0 + slack)) + 1e-6));
-                windows.emplace_back (static_cast<std::int64_t> (from), static_cast<std::int64_t> (to));
-            }
-
-            // The crossings of one sign come in tempo order, backwards when the denominator is
-            // negative; the two runs are then merged rather than sorted.
-            if (denominator < 0.0)
-                std::reverse (windows.begin() + partStart, windows.end());
-
-            if (partStart > 0)
-                std::inplace_merge (windows.begin(), windows.begin() + partStart, windows.end());
+            const auto inverseStep = 1.0 / range.step;
+            run.indexPerK = run.tempoPerK * inverseStep;
+            run.indexAtZero = run.tempoAtZero * inverseStep - static_cast<double> (range.firstMultiple);
+            run.reach = highTempo * (1.0 + run.slack) * run.slack * inverseStep + 1e-6;
         }
 
+        // Both runs share the larger reach, so that ordering crossings by index orders their windows.
+        runs[0].reach = runs[1].reach = juce::jmax (runs[0].reach, runs[1].reach);
         return true;
     }
 
     /** Every status change of every counted hit across the candidates. */
-    Changes findChanges (const Search& search, const std::vector<char>& firstCaught)
+    std::vector<Change> findChanges (const Search& search, const std::vector<char>& firstCaught)
     {
         const auto& range = search.range;
-        const auto count = static_cast<size_t> (range.count);
-        Changes changes { std::vector<char> (count), std::vector<int> (count), std::vector<int> (count) };
-        std::vector<std::pair<std::int64_t, std::int64_t>> windows;
+        std::vector<Change> changes (static_cast<size_t> (range.count));
 
         for (size_t h = 0; h < search.counted.size(); ++h)
         {
             const auto& hit = search.counted[h];
-            windows.clear();
-
-            if (! crossingWindows (search, hit, windows))
-                windows.assign (1, { 1, range.count - 1 });
             auto current = firstCaught[h] != 0;
             auto evaluatedUpTo = std::int64_t { 0 };
 
-            for (const auto& window : windows)
+            const auto evaluate = [&] (std::pair<std::int64_t, std::int64_t> window)
             {
                 for (auto k = juce::jmax (window.first, evaluatedUpTo + 1); k <= window.second; ++k)
                 {
@@ -478,15 +523,89 @@ namespace
                     if (caught != current)
                     {
                         const auto delta = caught ? 1 : -1;
-                        const auto at = static_cast<size_t> (k);
-                        changes.changed[at] = 1;
-                        changes.caughtDelta[at] += delta;
-                        changes.requiredDelta[at] += hit.required ? delta : 0;
+                        auto& change = changes[static_cast<size_t> (k)];
+                        change.changed = true;
+                        change.caughtDelta += delta;
+                        change.requiredDelta += hit.required ? delta : 0;
                         current = caught;
                     }
                 }
 
                 evaluatedUpTo = juce::jmax (evaluatedUpTo, window.second);
+            };
+
+            CrossingRun runs[2];
+
+            if (! crossingRuns (search, hit, runs))
+            {
+                evaluate ({ 1, range.count - 1 });
+                continue;
+            }
+
+            // A lone crossing between two candidates, well away from both, changes the status at
+            // the candidate above it; that is known without evaluating it, when the hit's catch
+            // window stays under half its grid (so every crossing is a real change of status)
+            // and the crossing's distance from the candidates dwarfs the rounding of the exact
+            // rule. Otherwise the window is evaluated.
+            const auto widthRate = (search.tolerance + toleranceSlack) / hit.fps;
+            const auto highTempo = range.tempoAt (range.count - 1);
+            const auto leastDenominator = juce::jmin (std::abs (hit.offset - widthRate), std::abs (hit.offset + widthRate));
+            const auto lone = ! range.clicks && widthRate * highTempo / 60.0 < 0.49 * hit.grid;
+            const auto margin = juce::jmax (1e-3, 1e-12 * (std::abs (search.firstBeatPosition) + std::abs (hit.offset) * highTempo / 60.0 + hit.grid + 1.0) * 60.0 / (range.step * leastDenominator));
+
+            // The two runs are each in order; they are merged as they are made.
+            const auto clicks = range.clicks;
+            const auto reach = runs[0].reach;
+            const auto lastIndex = static_cast<double> (range.count - 1);
+            CrossingWindow windows[2];
+            bool more[2] = { runs[0].next (windows[0]), runs[1].next (windows[1]) };
+            const auto take = [&] (CrossingWindow& window)
+            {
+                if (! (more[0] || more[1]))
+                    return false;
+
+                const auto side = more[0] && (! more[1] || windows[0].at <= windows[1].at) ? 0 : 1;
+                window = windows[side];
+                more[side] = runs[side].next (windows[side]);
+                return true;
+            };
+
+            CrossingWindow window, following;
+            auto hasWindow = take (window);
+
+            while (hasWindow)
+            {
+                const auto hasFollowing = take (following);
+
+                if (clicks)
+                {
+                    evaluate ({ window.from, window.to });
+                }
+                else
+                {
+                    const auto above = std::ceil (window.at);
+
+                    if (lone && above > static_cast<double> (evaluatedUpTo) && above <= lastIndex && window.at > above - 1.0 + margin && window.at < above - margin
+                        && (! hasFollowing || following.at - reach > above))
+                    {
+                        current = ! current;
+                        const auto delta = current ? 1 : -1;
+                        auto& change = changes[static_cast<size_t> (above)];
+                        change.changed = true;
+                        change.caughtDelta += delta;
+                        change.requiredDelta += hit.required ? delta : 0;
+                        evaluatedUpTo = static_cast<std::int64_t> (above);
+                    }
+                    else
+                    {
+                        const auto from = juce::jlimit (0.0, lastIndex, std::ceil (window.at - reach));
+                        const auto to = juce::jlimit (0.0, lastIndex, std::ceil (window.at + reach));
+                        evaluate ({ static_cast<std::int64_t> (from), static_cast<std::int64_t> (to) });
+                    }
+                }
+
+                window = following;
+                hasWindow = hasFollowing;
             }
         }
 
@@ -670,15 +789,15 @@ std::vector<TempoCandidate> findTempo (const std::vector<TempoHit>& hits, const 
 
     for (std::int64_t k = 1; k < range.count; ++k)
     {
-        const auto at = static_cast<size_t> (k);
+        const auto& change = changes[static_cast<size_t> (k)];
 
-        if (! changes.changed[at])
+        if (! change.changed)
             continue;
 
         close (k - 1);
         open.first = k;
-        open.caught += changes.caughtDelta[at];
-        requiredCaught += changes.requiredDelta[at];
+        open.caught += change.caughtDelta;
+        requiredCaught += change.requiredDelta;
     }
 
     close (range.count - 1);
