@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 
 namespace spanmark
@@ -503,13 +504,16 @@ namespace
     }
 
     /** Every status change of every counted hit across the candidates. */
-    std::vector<Change> findChanges (const Search& search, const std::vector<char>& firstCaught)
+    std::vector<Change> findChanges (const Search& search, const std::vector<char>& firstCaught, const std::function<bool()>& shouldStop)
     {
         const auto& range = search.range;
         std::vector<Change> changes (static_cast<size_t> (range.count));
 
         for (size_t h = 0; h < search.counted.size(); ++h)
         {
+            if (shouldStop != nullptr && shouldStop())
+                return {};
+
             const auto& hit = search.counted[h];
             auto current = firstCaught[h] != 0;
             auto evaluatedUpTo = std::int64_t { 0 };
@@ -758,7 +762,7 @@ std::vector<TempoCandidate> findTempoExhaustive (const std::vector<TempoHit>& hi
     return rankAndTake (search, std::move (families));
 }
 
-std::vector<TempoCandidate> findTempo (const std::vector<TempoHit>& hits, const FindTempoOptions& options)
+std::vector<TempoCandidate> findTempo (const std::vector<TempoHit>& hits, const FindTempoOptions& options, const std::function<bool()>& shouldStop)
 {
     const auto search = prepare (hits, options);
 
@@ -768,7 +772,10 @@ std::vector<TempoCandidate> findTempo (const std::vector<TempoHit>& hits, const 
     const auto& range = search.range;
     std::vector<char> caught (search.counted.size());
     const auto firstScore = scoreAt (search, range.tempoAt (0), &caught);
-    const auto changes = findChanges (search, caught);
+    const auto changes = findChanges (search, caught, shouldStop);
+
+    if (changes.empty())
+        return {}; // stopped
 
     // Sweep the candidates: each one where the caught set changes starts a new family.
     std::vector<Family> families;
@@ -829,8 +836,15 @@ std::vector<TempoCandidate> findTempo (const std::vector<TempoHit>& hits, const 
     std::vector<size_t> caughtHits;
 
     for (size_t f = 0; f < families.size(); ++f)
-        if (bounds[f].high >= threshold)
-            ranked.push_back (bestOfFamily (search, families[f], caughtHits));
+    {
+        if (bounds[f].high < threshold)
+            continue;
+
+        if (shouldStop != nullptr && shouldStop())
+            return {};
+
+        ranked.push_back (bestOfFamily (search, families[f], caughtHits));
+    }
 
     return rankAndTake (search, std::move (ranked));
 }

@@ -4,6 +4,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <vector>
 
 /*  Find Tempo: the tempos that put the most hit points on the musical grid.
@@ -87,8 +88,10 @@ struct TempoCandidate
 
     The search visits only the tempos where a hit's frames off cross the tolerance (known in
     closed form), so its cost grows with the number of such crossings, not with hits × candidates.
+    It asks shouldStop (when given) now and then, from the calling thread, and gives an empty
+    result soon after it says true.
 */
-std::vector<TempoCandidate> findTempo (const std::vector<TempoHit>& hits, const FindTempoOptions& options);
+std::vector<TempoCandidate> findTempo (const std::vector<TempoHit>& hits, const FindTempoOptions& options, const std::function<bool()>& shouldStop = {});
 
 /** The same result as findTempo, computed by evaluating every candidate against every hit.
     Kept as the reference for tests and benchmarks.

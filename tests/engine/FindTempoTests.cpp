@@ -333,6 +333,33 @@ namespace
         expectSameResults (result, findTempoExhaustive ({ hitAt (0.0), hitAt (1.0), hitAt (std::nan ("")) }, wild), "wild");
     }
 
+    TEST (FindTempo, StopsWhenAsked)
+    {
+        std::vector<TempoHit> hits;
+
+        for (int i = 0; i < 50; ++i)
+            hits.push_back (hitAt (i * 0.5));
+
+        const auto options = optionsWith (40.0, 240.0, 0.001, 1.0);
+        ASSERT_FALSE (findTempo (hits, options).empty());
+
+        // Asked at once, or after a few questions: the search gives up with nothing.
+        for (const auto askedBeforeStop : { 0, 3 })
+        {
+            auto asked = 0;
+            const auto result = findTempo (hits, options, [&asked, askedBeforeStop]
+                                           { return asked++ >= askedBeforeStop; });
+            EXPECT_TRUE (result.empty()) << askedBeforeStop;
+            EXPECT_EQ (asked, askedBeforeStop + 1);
+        }
+
+        // Never asked to stop: the same answer.
+        expectSameResults (findTempo (hits, options, []
+                                      { return false; }),
+                           findTempo (hits, options),
+                           "not stopped");
+    }
+
     TEST (FindTempo, ManualExampleIsWhatTheProgramComputes)
     {
         // The manual's worked example: four hits after 01:00:00:00 at 24 fps, 4/4, Beats,
