@@ -26,6 +26,9 @@ namespace
         juce::Identifier format { "format" }, version { "version" }, selectedIndex { "selectedIndex" },
             segments { "segments" };
 
+        /** The one segment key a file may leave out (files written before it existed). */
+        juce::Identifier startName { "startName" };
+
         /** A segment's keys, in the order of SegmentData::inputFields(). */
         std::array<juce::Identifier, segmentInputFieldCount> segmentFields;
 
@@ -228,11 +231,15 @@ namespace
         MemberReader reader (object, "segment " + juce::String (number), problem);
 
         // Field by field in the order of inputFields(), up to the first that is missing or of
-        // the wrong type.
+        // the wrong type. The start name came later than the first files: without it, a
+        // segment's start hit has no name.
+        const auto isAbsentStartName = [&] (size_t i)
+        { return keysOfFields[i] == keys().startName && reader.get (keysOfFields[i]) == nullptr; };
+
         const auto complete = std::apply ([&] (auto&... fields)
                                           {
                                               size_t i = 0;
-                                              return (reader.read (keysOfFields[i++], fields) && ...); },
+                                              return ((isAbsentStartName (i) ? (++i, true) : reader.read (keysOfFields[i++], fields)) && ...); },
                                           segment.inputFields());
 
         if (! complete)

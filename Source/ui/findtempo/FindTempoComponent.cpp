@@ -317,7 +317,7 @@ FindTempoComponent::HitList FindTempoComponent::makeHitList()
     {
         const auto& segment = segments[static_cast<size_t> (segmentIndices[i])];
         const auto isStart = i == 0;
-        list.names.push_back (isStart ? juce::String ("Start") : segment.name);
+        list.names.push_back (isStart ? (segment.startName.isNotEmpty() ? segment.startName : juce::String ("Start")) : segment.name);
         list.keys.push_back (juce::String (segment.id) + (isStart ? ":start" : ":end"));
 
         const auto& own = settings[list.keys.back()];
