@@ -57,9 +57,11 @@ namespace
             benchmark::DoNotOptimize (search (hits, o));
     }
 
-    void findTempoSteps (benchmark::State& state) { run (state, findTempo, false); }
+    std::vector<TempoCandidate> fastSearch (const std::vector<TempoHit>& hits, const FindTempoOptions& o) { return findTempo (hits, o); }
+
+    void findTempoSteps (benchmark::State& state) { run (state, fastSearch, false); }
     void findTempoExhaustiveSteps (benchmark::State& state) { run (state, findTempoExhaustive, false); }
-    void findTempoClicks (benchmark::State& state) { run (state, findTempo, true); }
+    void findTempoClicks (benchmark::State& state) { run (state, fastSearch, true); }
     void findTempoExhaustiveClicks (benchmark::State& state) { run (state, findTempoExhaustive, true); }
 }
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <limits>
 
 namespace spanmark
 {
@@ -130,6 +132,20 @@ namespace
         bool required = false;
     };
 
+    /** Counted hits whose chance of a random catch grows alike with the tempo: p = min (1, rate × T). */
+    struct ChanceGroup
+    {
+        double rate = 0.0;
+        int count = 0;
+    };
+
+    /** What a tempo's grid would catch from randomly placed hits. */
+    struct Chance
+    {
+        double expected = 0.0;
+        double variance = 0.0;
+    };
+
     /** The hits and options, prepared once for every candidate. */
     struct Search
     {
@@ -141,6 +157,7 @@ namespace
         double tolerance = 1.0;
         int maxCandidates = 20;
         std::vector<CountedHit> counted;
+        std::vector<ChanceGroup> chanceGroups; // in increasing rate
         int requiredCount = 0;
         CandidateRange range;
         bool valid = false;
@@ -188,6 +205,23 @@ namespace
         if (search.counted.empty() || search.maxCandidates == 0)
             return search;
 
+        // A hit's catch window is 2 × tolerance wide, but at least a frame; its grid step is
+        // grid × 60 / T seconds, so the chance of a random catch is window × T / (60 × grid).
+        std::vector<double> rates;
+
+        for (const auto& hit : search.counted)
+            rates.push_back (juce::jmax (2.0 * search.tolerance, 1.0) / (hit.fps * 60.0 * hit.grid));
+
+        std::sort (rates.begin(), rates.end());
+
+        for (const auto rate : rates)
+        {
+            if (search.chanceGroups.empty() || search.chanceGroups.back().rate != rate)
+                search.chanceGroups.push_back ({ rate, 0 });
+
+            ++search.chanceGroups.back().count;
+        }
+
         search.range = makeRange (options, findFrameRate (anchor->frameRateLabel).fps);
         search.valid = search.range.count > 0;
         return search;
@@ -223,6 +257,29 @@ namespace
         double rms = 0.0;
     };
 
+    Chance chanceAt (const Search& search, double tempo) noexcept
+    {
+        Chance chance;
+
+        for (const auto& group : search.chanceGroups)
+        {
+            const auto p = juce::jmin (1.0, group.rate * tempo);
+            const auto n = static_cast<double> (group.count);
+            chance.expected += n * p;
+            chance.variance += n * p * (1.0 - p);
+        }
+
+        return chance;
+    }
+
+    double zScore (int caught, const Chance& chance) noexcept
+    {
+        if (! (chance.variance > 0.0))
+            return 0.0;
+
+        return (static_cast<double> (caught) - chance.expected) / std::sqrt (chance.variance);
+    }
+
     /** Scores a candidate; the caught flags of the counted hits are written when asked for. */
     Score scoreAt (const Search& search, double tempo, std::vector<char>* caughtFlags)
     {
@@ -249,12 +306,30 @@ namespace
         return score;
     }
 
-    TempoCandidate makeCandidate (const Search& search, double tempo, Score score)
+    /** A family's representative as found, before it is ranked. */
+    struct Ranked
     {
+        double tempo = 0.0;
+        Score score;
+        Chance chance;
+        double z = 0.0;
+    };
+
+    Ranked makeRanked (const Search& search, double tempo, Score score) noexcept
+    {
+        const auto chance = chanceAt (search, tempo);
+        return { tempo, score, chance, zScore (score.caught, chance) };
+    }
+
+    TempoCandidate makeCandidate (const Search& search, const Ranked& ranked)
+    {
+        const auto tempo = ranked.tempo;
         TempoCandidate candidate;
         candidate.tempo = tempo;
-        candidate.hitsCaught = score.caught;
-        candidate.rmsFramesOff = score.rms;
+        candidate.hitsCaught = ranked.score.caught;
+        candidate.rmsFramesOff = ranked.score.rms;
+        candidate.expectedByChance = ranked.chance.expected;
+        candidate.score = ranked.z;
         candidate.landings.resize (search.hits->size());
 
         auto& anchor = candidate.landings[search.anchor];
@@ -268,17 +343,13 @@ namespace
         return candidate;
     }
 
-    /** A family's representative as found, before it is ranked. */
-    struct Ranked
-    {
-        double tempo = 0.0;
-        Score score;
-    };
-
     std::vector<TempoCandidate> rankAndTake (const Search& search, std::vector<Ranked> ranked)
     {
         std::sort (ranked.begin(), ranked.end(), [] (const Ranked& a, const Ranked& b)
                    {
+                       if (a.z != b.z)
+                           return a.z > b.z;
+
                        if (a.score.caught != b.score.caught)
                            return a.score.caught > b.score.caught;
 
@@ -291,7 +362,7 @@ namespace
         const auto count = juce::jmin (ranked.size(), static_cast<size_t> (search.maxCandidates));
 
         for (size_t i = 0; i < count; ++i)
-            result.push_back (makeCandidate (search, ranked[i].tempo, ranked[i].score));
+            result.push_back (makeCandidate (search, ranked[i]));
 
         return result;
     }
@@ -306,23 +377,81 @@ namespace
     }
 
     //==============================================================================
-    /** What changes between candidate k − 1 and k, for every k. */
-    struct Changes
+    /** What changes between candidate k − 1 and k. */
+    struct Change
     {
-        std::vector<char> changed; // the set of caught hits differs
-        std::vector<int> caughtDelta;
-        std::vector<int> requiredDelta;
+        int caughtDelta = 0;
+        int requiredDelta = 0;
+        bool changed = false; // the set of caught hits differs
     };
 
-    /** The index ranges around the tempos where the hit's frames off cross the tolerance.
+    /** The index windows around the tempos where a hit's frames off cross the tolerance on one
+        side of its grid points, in increasing tempo, made one at a time.
 
         The hit is caught where |p − k·g| <= w (T) for its nearest grid point k·g, with
         p = c + d·T/60 and w (T) = ε·T / (60·fps). Each crossing solves p − k·g = ±w, which is
-        T = 60 (k·g − c) / (d ∓ ε/fps). The computed crossing is only approximate, so a window of
-        candidates around it is evaluated by the exact rule. Returns false when the crossings
-        are too many or too ill-conditioned to be worth it; then every candidate is evaluated.
+        T = 60 (k·g − c) / (d ∓ ε/fps), linear in k. The computed crossing is only approximate,
+        so a window of candidates around it is evaluated by the exact rule: candidates below the
+        window are before the crossing and those above it after; the first one above is
+        included, as the status may change there.
     */
-    bool crossingWindows (const Search& search, const CountedHit& hit, std::vector<std::pair<std::int64_t, std::int64_t>>& windows)
+    /** One crossing: its real-valued index and, for click tempos, the candidates around it.
+        For evenly spaced candidates the window is at ± reach, worked out when it is needed.
+    */
+    struct CrossingWindow
+    {
+        double at = 0.0;
+        std::int64_t from = 0;
+        std::int64_t to = 0;
+    };
+
+    struct CrossingRun
+    {
+        CandidateRange const* range = nullptr;
+        double k = 0.0, kStep = 1.0;
+        std::int64_t remaining = 0;
+        double tempoPerK = 0.0, tempoAtZero = 0.0; // tempo = tempoAtZero + k × tempoPerK
+        double indexPerK = 0.0, indexAtZero = 0.0; // evenly spaced candidates: index = indexAtZero + k × indexPerK
+        double reach = 0.0; // evenly spaced candidates: the slack in index units, at the highest tempo
+        double lowTempo = 0.0, highTempo = 0.0, slack = 0.0, lastIndex = 0.0;
+
+        /** The next window, or false when the run is over. */
+        bool next (CrossingWindow& window) noexcept
+        {
+            while (remaining > 0)
+            {
+                const auto tempo = tempoAtZero + k * tempoPerK;
+                const auto at = indexAtZero + k * indexPerK;
+                k += kStep;
+                --remaining;
+
+                if (range->clicks)
+                {
+                    if (! (tempo > 0.0) || tempo * (1.0 - slack) > highTempo || tempo * (1.0 + slack) < lowTempo)
+                        continue;
+
+                    const auto from = juce::jlimit (0.0, lastIndex, std::ceil (range->indexFor (tempo * (1.0 - slack)) - 1e-6));
+                    const auto to = juce::jlimit (0.0, lastIndex, std::ceil (range->indexFor (tempo * (1.0 + slack)) + 1e-6));
+                    window = { from, static_cast<std::int64_t> (from), static_cast<std::int64_t> (to) };
+                    return true;
+                }
+
+                if (at + reach < 0.0 || at - reach > lastIndex)
+                    continue;
+
+                window.at = at;
+                return true;
+            }
+
+            return false;
+        }
+    };
+
+    /** The two runs of a hit's crossings, one per side of its grid points. Returns false when
+        the crossings are too many or too ill-conditioned to be worth it; then every candidate
+        is evaluated.
+    */
+    bool crossingRuns (const Search& search, const CountedHit& hit, CrossingRun (&runs)[2]) noexcept
     {
         const auto& range = search.range;
         const auto epsilon = search.tolerance + toleranceSlack;
@@ -332,12 +461,11 @@ namespace
         const auto d = hit.offset;
         const auto widthRate = epsilon / hit.fps;
         const auto budget = static_cast<double> (range.count) / 8.0 + 16.0;
-        const auto lastIndex = static_cast<double> (range.count - 1);
+        auto side = 0;
 
         for (const auto sign : { -1.0, 1.0 })
         {
             const auto denominator = d - sign * widthRate;
-            const auto partStart = static_cast<std::ptrdiff_t> (windows.size());
 
             if (std::abs (denominator) <= 1e-9 * (std::abs (d) + widthRate))
                 return false;
@@ -350,56 +478,47 @@ namespace
             if (lastK - firstK > budget)
                 return false;
 
-            for (auto k = firstK; k <= lastK; k += 1.0)
-            {
-                const auto tempo = 60.0 * (k * hit.grid - c) / denominator;
+            // The slack covers the rounding of the tempo and of its index; it is taken at the
+            // lowest tempo, where it is largest.
+            auto& run = runs[side++];
+            run.range = &range;
+            run.tempoPerK = 60.0 * hit.grid / denominator;
+            run.tempoAtZero = -60.0 * c / denominator;
+            run.k = denominator > 0.0 ? firstK : lastK;
+            run.kStep = denominator > 0.0 ? 1.0 : -1.0;
+            run.remaining = static_cast<std::int64_t> (lastK - firstK) + 1;
+            run.lowTempo = lowTempo;
+            run.highTempo = highTempo;
+            run.slack = 1e-10 * (1.0 + (60.0 * std::abs (c) / lowTempo + std::abs (d) + widthRate) / std::abs (denominator));
+            run.lastIndex = static_cast<double> (range.count - 1);
 
-                if (! (tempo > 0.0))
-                    continue;
-
-                const auto slack = 1e-10 * (1.0 + (60.0 * std::abs (c) / tempo + std::abs (d) + widthRate) / std::abs (denominator));
-
-                if (tempo * (1.0 - slack) > highTempo || tempo * (1.0 + slack) < lowTempo)
-                    continue;
-
-                // Candidates below the window are before the crossing and those above it after;
-                // the first one above is included, as the status may change there.
-                const auto from = juce::jlimit (0.0, lastIndex, std::ceil (range.indexFor (tempo * (1.0 - slack)) - 1e-6));
-                const auto to = juce::jlimit (0.0, lastIndex, std::ceil (range.indexFor (tempo * (1.0 + slack)) + 1e-6));
-                windows.emplace_back (static_cast<std::int64_t> (from), static_cast<std::int64_t> (to));
-            }
-
-            // The crossings of one sign come in tempo order, backwards when the denominator is
-            // negative; the two runs are then merged rather than sorted.
-            if (denominator < 0.0)
-                std::reverse (windows.begin() + partStart, windows.end());
-
-            if (partStart > 0)
-                std::inplace_merge (windows.begin(), windows.begin() + partStart, windows.end());
+            const auto inverseStep = 1.0 / range.step;
+            run.indexPerK = run.tempoPerK * inverseStep;
+            run.indexAtZero = run.tempoAtZero * inverseStep - static_cast<double> (range.firstMultiple);
+            run.reach = highTempo * (1.0 + run.slack) * run.slack * inverseStep + 1e-6;
         }
 
+        // Both runs share the larger reach, so that ordering crossings by index orders their windows.
+        runs[0].reach = runs[1].reach = juce::jmax (runs[0].reach, runs[1].reach);
         return true;
     }
 
     /** Every status change of every counted hit across the candidates. */
-    Changes findChanges (const Search& search, const std::vector<char>& firstCaught)
+    std::vector<Change> findChanges (const Search& search, const std::vector<char>& firstCaught, const std::function<bool()>& shouldStop)
     {
         const auto& range = search.range;
-        const auto count = static_cast<size_t> (range.count);
-        Changes changes { std::vector<char> (count), std::vector<int> (count), std::vector<int> (count) };
-        std::vector<std::pair<std::int64_t, std::int64_t>> windows;
+        std::vector<Change> changes (static_cast<size_t> (range.count));
 
         for (size_t h = 0; h < search.counted.size(); ++h)
         {
-            const auto& hit = search.counted[h];
-            windows.clear();
+            if (shouldStop != nullptr && shouldStop())
+                return {};
 
-            if (! crossingWindows (search, hit, windows))
-                windows.assign (1, { 1, range.count - 1 });
+            const auto& hit = search.counted[h];
             auto current = firstCaught[h] != 0;
             auto evaluatedUpTo = std::int64_t { 0 };
 
-            for (const auto& window : windows)
+            const auto evaluate = [&] (std::pair<std::int64_t, std::int64_t> window)
             {
                 for (auto k = juce::jmax (window.first, evaluatedUpTo + 1); k <= window.second; ++k)
                 {
@@ -408,15 +527,89 @@ namespace
                     if (caught != current)
                     {
                         const auto delta = caught ? 1 : -1;
-                        const auto at = static_cast<size_t> (k);
-                        changes.changed[at] = 1;
-                        changes.caughtDelta[at] += delta;
-                        changes.requiredDelta[at] += hit.required ? delta : 0;
+                        auto& change = changes[static_cast<size_t> (k)];
+                        change.changed = true;
+                        change.caughtDelta += delta;
+                        change.requiredDelta += hit.required ? delta : 0;
                         current = caught;
                     }
                 }
 
                 evaluatedUpTo = juce::jmax (evaluatedUpTo, window.second);
+            };
+
+            CrossingRun runs[2];
+
+            if (! crossingRuns (search, hit, runs))
+            {
+                evaluate ({ 1, range.count - 1 });
+                continue;
+            }
+
+            // A lone crossing between two candidates, well away from both, changes the status at
+            // the candidate above it; that is known without evaluating it, when the hit's catch
+            // window stays under half its grid (so every crossing is a real change of status)
+            // and the crossing's distance from the candidates dwarfs the rounding of the exact
+            // rule. Otherwise the window is evaluated.
+            const auto widthRate = (search.tolerance + toleranceSlack) / hit.fps;
+            const auto highTempo = range.tempoAt (range.count - 1);
+            const auto leastDenominator = juce::jmin (std::abs (hit.offset - widthRate), std::abs (hit.offset + widthRate));
+            const auto lone = ! range.clicks && widthRate * highTempo / 60.0 < 0.49 * hit.grid;
+            const auto margin = juce::jmax (1e-3, 1e-12 * (std::abs (search.firstBeatPosition) + std::abs (hit.offset) * highTempo / 60.0 + hit.grid + 1.0) * 60.0 / (range.step * leastDenominator));
+
+            // The two runs are each in order; they are merged as they are made.
+            const auto clicks = range.clicks;
+            const auto reach = runs[0].reach;
+            const auto lastIndex = static_cast<double> (range.count - 1);
+            CrossingWindow windows[2];
+            bool more[2] = { runs[0].next (windows[0]), runs[1].next (windows[1]) };
+            const auto take = [&] (CrossingWindow& window)
+            {
+                if (! (more[0] || more[1]))
+                    return false;
+
+                const auto side = more[0] && (! more[1] || windows[0].at <= windows[1].at) ? 0 : 1;
+                window = windows[side];
+                more[side] = runs[side].next (windows[side]);
+                return true;
+            };
+
+            CrossingWindow window, following;
+            auto hasWindow = take (window);
+
+            while (hasWindow)
+            {
+                const auto hasFollowing = take (following);
+
+                if (clicks)
+                {
+                    evaluate ({ window.from, window.to });
+                }
+                else
+                {
+                    const auto above = std::ceil (window.at);
+
+                    if (lone && above > static_cast<double> (evaluatedUpTo) && above <= lastIndex && window.at > above - 1.0 + margin && window.at < above - margin
+                        && (! hasFollowing || following.at - reach > above))
+                    {
+                        current = ! current;
+                        const auto delta = current ? 1 : -1;
+                        auto& change = changes[static_cast<size_t> (above)];
+                        change.changed = true;
+                        change.caughtDelta += delta;
+                        change.requiredDelta += hit.required ? delta : 0;
+                        evaluatedUpTo = static_cast<std::int64_t> (above);
+                    }
+                    else
+                    {
+                        const auto from = juce::jlimit (0.0, lastIndex, std::ceil (window.at - reach));
+                        const auto to = juce::jlimit (0.0, lastIndex, std::ceil (window.at + reach));
+                        evaluate ({ static_cast<std::int64_t> (from), static_cast<std::int64_t> (to) });
+                    }
+                }
+
+                window = following;
+                hasWindow = hasFollowing;
             }
         }
 
@@ -430,25 +623,83 @@ namespace
         int caught = 0;
     };
 
-    /** The least RMS of a family's members, by the exact rule (the lower tempo on a tie). */
-    Ranked bestOfFamily (const Search& search, const Family& family)
+    /** The least RMS of a family's members, by the exact rule (the lower tempo on a tie).
+
+        Every member catches the same hits, so only those are visited, in the same order as
+        scoreAt visits them: the sums, and so the choice, are the same to the last bit.
+    */
+    Ranked bestOfFamily (const Search& search, const Family& family, std::vector<size_t>& caughtHits)
     {
-        Ranked best;
+        const auto firstTempo = search.range.tempoAt (family.first);
+        caughtHits.clear();
+
+        for (size_t i = 0; i < search.counted.size(); ++i)
+            if (caughtAt (search, search.counted[i], firstTempo))
+                caughtHits.push_back (i);
+
+        Score best;
+        auto bestTempo = firstTempo;
         auto found = false;
 
         for (auto k = family.first; k <= family.last; ++k)
         {
             const auto tempo = search.range.tempoAt (k);
-            const auto score = scoreAt (search, tempo, nullptr);
+            auto sumOfSquares = 0.0;
 
-            if (! found || score.rms < best.score.rms)
+            for (const auto i : caughtHits)
             {
-                best = { tempo, score };
+                const auto landing = land (search, search.counted[i], tempo);
+                sumOfSquares += landing.framesOff * landing.framesOff;
+            }
+
+            Score score;
+            score.caught = static_cast<int> (caughtHits.size());
+            score.rms = score.caught > 0 ? std::sqrt (sumOfSquares / static_cast<double> (score.caught)) : 0.0;
+
+            if (! found || score.rms < best.rms)
+            {
+                best = score;
+                bestTempo = tempo;
                 found = true;
             }
         }
 
-        return best;
+        return makeRanked (search, bestTempo, best);
+    }
+
+    /** Bounds on the score of any member of a family between two tempos. */
+    struct ScoreBounds
+    {
+        double low = 0.0;
+        double high = 0.0;
+    };
+
+    ScoreBounds scoreBounds (const Search& search, int caught, double lowTempo, double highTempo) noexcept
+    {
+        // The expected catch grows with the tempo; each hit's variance p (1 − p) is largest at
+        // p = 0.5 and otherwise at one of the ends.
+        const auto least = chanceAt (search, lowTempo).expected;
+        const auto most = chanceAt (search, highTempo).expected;
+        auto leastVariance = 0.0, mostVariance = 0.0;
+
+        for (const auto& group : search.chanceGroups)
+        {
+            const auto p1 = juce::jmin (1.0, group.rate * lowTempo);
+            const auto p2 = juce::jmin (1.0, group.rate * highTempo);
+            const auto v1 = p1 * (1.0 - p1), v2 = p2 * (1.0 - p2);
+            const auto n = static_cast<double> (group.count);
+            leastVariance += n * juce::jmin (v1, v2);
+            mostVariance += n * (p1 <= 0.5 && p2 >= 0.5 ? 0.25 : juce::jmax (v1, v2));
+        }
+
+        constexpr auto infinity = std::numeric_limits<double>::infinity();
+
+        if (! (leastVariance > 0.0))
+            return { -infinity, infinity }; // somewhere the score may be 0 by definition
+
+        const auto highest = static_cast<double> (caught) - least;
+        const auto lowest = static_cast<double> (caught) - most;
+        return { lowest / std::sqrt (lowest >= 0.0 ? mostVariance : leastVariance), highest / std::sqrt (highest >= 0.0 ? leastVariance : mostVariance) };
     }
 }
 
@@ -479,7 +730,8 @@ std::vector<TempoCandidate> findTempoExhaustive (const std::vector<TempoHit>& hi
 
     std::vector<Ranked> families;
     std::vector<char> caught (search.counted.size()), previous;
-    Ranked open;
+    auto openTempo = 0.0;
+    Score openScore;
     auto openEligible = false;
 
     for (std::int64_t k = 0; k < search.range.count; ++k)
@@ -490,25 +742,27 @@ std::vector<TempoCandidate> findTempoExhaustive (const std::vector<TempoHit>& hi
         if (k == 0 || caught != previous)
         {
             if (k > 0 && openEligible)
-                families.push_back (open);
+                families.push_back (makeRanked (search, openTempo, openScore));
 
-            open = { tempo, score };
+            openTempo = tempo;
+            openScore = score;
             openEligible = score.caught > 0 && requiredAllCaught (search, caught);
             previous = caught;
         }
-        else if (score.rms < open.score.rms)
+        else if (score.rms < openScore.rms)
         {
-            open = { tempo, score };
+            openTempo = tempo;
+            openScore = score;
         }
     }
 
     if (openEligible)
-        families.push_back (open);
+        families.push_back (makeRanked (search, openTempo, openScore));
 
     return rankAndTake (search, std::move (families));
 }
 
-std::vector<TempoCandidate> findTempo (const std::vector<TempoHit>& hits, const FindTempoOptions& options)
+std::vector<TempoCandidate> findTempo (const std::vector<TempoHit>& hits, const FindTempoOptions& options, const std::function<bool()>& shouldStop)
 {
     const auto search = prepare (hits, options);
 
@@ -518,7 +772,10 @@ std::vector<TempoCandidate> findTempo (const std::vector<TempoHit>& hits, const 
     const auto& range = search.range;
     std::vector<char> caught (search.counted.size());
     const auto firstScore = scoreAt (search, range.tempoAt (0), &caught);
-    const auto changes = findChanges (search, caught);
+    const auto changes = findChanges (search, caught, shouldStop);
+
+    if (changes.empty())
+        return {}; // stopped
 
     // Sweep the candidates: each one where the caught set changes starts a new family.
     std::vector<Family> families;
@@ -539,40 +796,55 @@ std::vector<TempoCandidate> findTempo (const std::vector<TempoHit>& hits, const 
 
     for (std::int64_t k = 1; k < range.count; ++k)
     {
-        const auto at = static_cast<size_t> (k);
+        const auto& change = changes[static_cast<size_t> (k)];
 
-        if (! changes.changed[at])
+        if (! change.changed)
             continue;
 
         close (k - 1);
         open.first = k;
-        open.caught += changes.caughtDelta[at];
-        requiredCaught += changes.requiredDelta[at];
+        open.caught += change.caughtDelta;
+        requiredCaught += change.requiredDelta;
     }
 
     close (range.count - 1);
 
-    // Only families with at least as many hits as the last one that can be offered compete.
-    std::vector<int> counts;
-    counts.reserve (families.size());
+    // A family's score lies between bounds known from its ends alone; only the families whose
+    // upper bound reaches the lower bound of the last one that can be offered compete.
+    std::vector<ScoreBounds> bounds;
+    bounds.reserve (families.size());
 
     for (const auto& family : families)
-        counts.push_back (family.caught);
+        bounds.push_back (scoreBounds (search, family.caught, range.tempoAt (family.first), range.tempoAt (family.last)));
 
-    auto threshold = 0;
+    auto threshold = -std::numeric_limits<double>::infinity();
 
-    if (counts.size() > static_cast<size_t> (search.maxCandidates))
+    if (families.size() > static_cast<size_t> (search.maxCandidates))
     {
-        const auto nth = counts.begin() + (search.maxCandidates - 1);
-        std::nth_element (counts.begin(), nth, counts.end(), std::greater<int>());
-        threshold = *nth;
+        std::vector<double> lows;
+        lows.reserve (bounds.size());
+
+        for (const auto& b : bounds)
+            lows.push_back (b.low);
+
+        const auto nth = lows.begin() + (search.maxCandidates - 1);
+        std::nth_element (lows.begin(), nth, lows.end(), std::greater<double>());
+        threshold = *nth - 1e-9 * (1.0 + std::abs (*nth)); // room for rounding in the bounds
     }
 
     std::vector<Ranked> ranked;
+    std::vector<size_t> caughtHits;
 
-    for (const auto& family : families)
-        if (family.caught >= threshold)
-            ranked.push_back (bestOfFamily (search, family));
+    for (size_t f = 0; f < families.size(); ++f)
+    {
+        if (bounds[f].high < threshold)
+            continue;
+
+        if (shouldStop != nullptr && shouldStop())
+            return {};
+
+        ranked.push_back (bestOfFamily (search, families[f], caughtHits));
+    }
 
     return rankAndTake (search, std::move (ranked));
 }

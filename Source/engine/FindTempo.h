@@ -4,6 +4,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <vector>
 
 /*  Find Tempo: the tempos that put the most hit points on the musical grid.
@@ -41,8 +42,8 @@ struct FindTempoOptions
     int beatsPerBar = 4; /**< Taken as at least 1. */
     int firstHitBeat = 1; /**< The beat of bar 1 on which the first hit falls, 1..beatsPerBar. */
     double toleranceFrames = 1.0; /**< A hit is caught when |frames off| <= this. */
-    double minTempo = 40.0;
-    double maxTempo = 240.0;
+    double minTempo = 60.0; /**< One octave by default: a wider range offers each answer again at double or half speed. */
+    double maxTempo = 180.0;
     double tempoStep = 0.001; /**< 0.001, 0.01, 0.1 or 1 BPM; ignored with frameClickTempos. */
     bool frameClickTempos = false; /**< Candidates are click-book tempos instead. */
     int maxCandidates = 20;
@@ -63,6 +64,8 @@ struct TempoCandidate
     double tempo = 0.0;
     int hitsCaught = 0; /**< The anchor is never counted. */
     double rmsFramesOff = 0.0; /**< Over the caught hits; 0 when none is caught. */
+    double expectedByChance = 0.0; /**< The hits a grid at this tempo would catch from randomly placed hits. */
+    double score = 0.0; /**< How far hitsCaught is above expectedByChance, in standard deviations. */
     std::vector<HitLanding> landings; /**< One per hit, in the order given. */
 };
 
@@ -74,13 +77,21 @@ struct TempoCandidate
     of its grid and is caught when its frames off (at its own rate) are within the tolerance.
     Neighbouring candidates that catch the same set of hits form one family, shown by its
     member with the least RMS frames off (the lower tempo on a tie); families that catch
-    nothing or miss a required hit are left out. Families rank by hits caught, then RMS, then
-    tempo. Fewer than two included hits, or an empty range, give an empty result.
+    nothing or miss a required hit are left out.
+
+    A dense grid catches many hits by chance, so families rank by how unlikely their catch is
+    to be chance. At the member's tempo T each counted hit i has a grid step gᵢ seconds and a
+    catch window wᵢ = max (2 × tolerance, 1) frames at its rate, so a randomly placed hit is
+    caught with pᵢ = min (1, wᵢ / gᵢ). The score is z = (caught − Σ pᵢ) / √Σ pᵢ (1 − pᵢ), 0 when
+    that variance is 0. Families rank by score, then hits caught, then RMS, then tempo.
+    Fewer than two included hits, or an empty range, give an empty result.
 
     The search visits only the tempos where a hit's frames off cross the tolerance (known in
     closed form), so its cost grows with the number of such crossings, not with hits × candidates.
+    It asks shouldStop (when given) now and then, from the calling thread, and gives an empty
+    result soon after it says true.
 */
-std::vector<TempoCandidate> findTempo (const std::vector<TempoHit>& hits, const FindTempoOptions& options);
+std::vector<TempoCandidate> findTempo (const std::vector<TempoHit>& hits, const FindTempoOptions& options, const std::function<bool()>& shouldStop = {});
 
 /** The same result as findTempo, computed by evaluating every candidate against every hit.
     Kept as the reference for tests and benchmarks.

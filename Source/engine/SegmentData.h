@@ -35,7 +35,8 @@ juce::String calcModeName (CalcMode mode);
 struct SegmentData
 {
     int id = 1;
-    juce::String name { "Segment 1" };
+    juce::String name { "Segment 1" }; /**< The name of the hit at its end. */
+    juce::String startName; /**< The name of the hit at its start, when it has one (the first hit of an import). */
     juce::String startTimecode { "00:00:00:00" };
     juce::String endTimecode { "00:00:10:00" }; /**< Ignored while durationInput is set. */
     juce::String frameRateLabel { "24" };
@@ -60,6 +61,7 @@ private:
     {
         return std::tie (s.id,
                          s.name,
+                         s.startName,
                          s.startTimecode,
                          s.endTimecode,
                          s.frameRateLabel,
@@ -85,6 +87,7 @@ public:
     static constexpr const char* inputFieldNames[] = {
         "id",
         "name",
+        "startName",
         "startTimecode",
         "endTimecode",
         "frameRateLabel",

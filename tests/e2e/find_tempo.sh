@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # End to end: Find Tempo as a user reaches it. Ctrl+T opens the Find Tempo window over the new
-# session (one segment, 0 to 10 s at 24 fps); its Copy gives the report with 42 BPM first (10 s
-# is 7 beats); Apply to Timeline sets that tempo; Close hides the window; the main window's Copy
-# Result then gives exactly the results of the session at 42 BPM.
+# session (one segment, 0 to 10 s at 24 fps); its Copy gives the report with 60 BPM first (10 s
+# is 10 beats, and the slowest grid that catches the hit is the least likely to by chance); Apply
+# to Timeline sets that tempo; Close hides the window; the main window's Copy Result then gives
+# exactly the results of the session at 60 BPM.
 #
 #   find_tempo.sh <app> <x11-driver> <expected-texts-tool> <output-folder>
 set -euo pipefail
@@ -62,18 +63,18 @@ apply_button=(106 726)
 copy_button=(265 726)
 close_button=(1109 726)
 
-# --- Copy: the report lists 42 BPM first.
-report_lists_42_first()
+# --- Copy: the report lists 60 BPM first.
+report_lists_60_first()
 {
-    xclip -o -selection clipboard > "$work/report.txt" 2> /dev/null && grep -q "^1	42.000	34-2	1 of 1 hits	0.00$" "$work/report.txt"
+    xclip -o -selection clipboard > "$work/report.txt" 2> /dev/null && grep -q "^1	60.000	24-0	1 of 1 hits	0.1	0.00$" "$work/report.txt"
 }
 
 copy_report()
 {
     ft_click "${copy_button[@]}"
-    wait_for 1 report_lists_42_first
+    wait_for 1 report_lists_60_first
 }
-wait_for 20 copy_report || fail "Find Tempo's Copy did not give 42 BPM first: $(cat "$work/report.txt" 2> /dev/null)"
+wait_for 20 copy_report || fail "Find Tempo's Copy did not give 60 BPM first: $(cat "$work/report.txt" 2> /dev/null)"
 cp "$work/report.txt" "$out/find_tempo_report.txt"
 
 # --- Apply to Timeline, then Close.
@@ -87,18 +88,18 @@ hidden()
 }
 wait_for 10 hidden || fail "Close left the Find Tempo window visible"
 
-# --- Copy Result in the main window gives the session at 42 BPM.
-"$expected_tool" results "$work/expected.txt" 42
+# --- Copy Result in the main window gives the session at 60 BPM.
+"$expected_tool" results "$work/expected.txt" 60
 copy_result_gives()
 {
     xdotool mousemove "$((wx + 475))" "$((wy + 808))" click 1
     sleep 0.2
     xclip -o -selection clipboard > "$work/clipboard.txt" 2> /dev/null && cmp -s "$work/clipboard.txt" "$work/expected.txt"
 }
-wait_for 20 copy_result_gives || fail "Copy Result after Apply is not the result at 42 BPM:
+wait_for 20 copy_result_gives || fail "Copy Result after Apply is not the result at 60 BPM:
 $(diff "$work/expected.txt" "$work/clipboard.txt" || true)"
 screenshot find_tempo_applied
 
 close_app
 
-echo "find_tempo: Ctrl+T, Copy (42 BPM first), Apply to Timeline, Close and Copy Result: all as expected"
+echo "find_tempo: Ctrl+T, Copy (60 BPM first), Apply to Timeline, Close and Copy Result: all as expected"

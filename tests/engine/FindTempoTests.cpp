@@ -111,7 +111,7 @@ namespace
     TEST (FindTempo, HitsEveryTwoSecondsInBarsGiveOneHundredTwenty)
     {
         // Hits every 2 s: at 120 BPM in 4/4 each is exactly one bar later; 240 BPM catches them
-        // too (two bars), but ties go to the lower tempo.
+        // too (two bars), but its denser grid would catch more of them by chance.
         std::vector<TempoHit> hits;
 
         for (int i = 0; i < 5; ++i)
@@ -122,7 +122,20 @@ namespace
         EXPECT_EQ (result[0].tempo, 120.0);
         EXPECT_EQ (result[0].hitsCaught, 4);
         EXPECT_EQ (result[0].rmsFramesOff, 0.0);
-        EXPECT_EQ (result[1].tempo, 240.0);
+
+        // A bar is 2 s at 120 BPM: each of the 4 hits' 2-frame window is caught by chance with
+        // p = (2 / 24) / 2 = 1/24. At 240 BPM the bar is 1 s, p = 1/12, and the same catch is
+        // less surprising.
+        const auto p = 1.0 / 24.0;
+        EXPECT_NEAR (result[0].expectedByChance, 4.0 * p, 1e-12);
+        EXPECT_NEAR (result[0].score, (4.0 - 4.0 * p) / std::sqrt (4.0 * p * (1.0 - p)), 1e-12);
+
+        const auto doubled = std::find_if (result.begin(), result.end(), [] (const TempoCandidate& c)
+                                           { return c.tempo == 240.0; });
+        ASSERT_NE (doubled, result.end());
+        EXPECT_EQ (doubled->hitsCaught, 4);
+        EXPECT_NEAR (doubled->score, (4.0 - 8.0 * p) / std::sqrt (8.0 * p * (1.0 - 2.0 * p)), 1e-12);
+        EXPECT_LT (doubled->score, result[0].score);
 
         for (int i = 0; i < 5; ++i)
         {
@@ -131,6 +144,55 @@ namespace
             EXPECT_EQ (result[0].landings[(size_t) i].framesOff, 0.0);
             EXPECT_TRUE (result[0].landings[(size_t) i].caught);
         }
+    }
+
+    TEST (FindTempo, RanksByCatchAboveChance)
+    {
+        // Ten hits on beats of 115.246 BPM, one to four beats apart, at 24 fps.
+        std::vector<TempoHit> onBeats;
+        auto beat = 0;
+
+        for (int i = 0; i < 10; ++i)
+        {
+            onBeats.push_back (hitAt (3600.0 + beat * 60.0 / 115.246));
+            beat += 1 + (i * 7) % 4;
+        }
+
+        const auto found = findTempo (onBeats, FindTempoOptions());
+        ASSERT_FALSE (found.empty());
+        EXPECT_EQ (juce::String (found[0].tempo, 3), "115.246");
+        EXPECT_EQ (found[0].hitsCaught, 9);
+
+        // 5,000 random cuts: no tempo's catch stands out from chance, and the top of the range,
+        // which catches the most by chance, is not put first.
+        std::mt19937 random (5000);
+        std::uniform_real_distribution<double> gap (0.5, 6.0);
+        std::vector<TempoHit> cuts;
+        auto time = 0.0;
+
+        for (int i = 0; i < 5000; ++i)
+        {
+            cuts.push_back (hitAt (time));
+            time += gap (random);
+        }
+
+        auto wide = optionsWith (40.0, 240.0, 0.01, 1.0);
+        const auto random5000 = findTempo (cuts, wide);
+        ASSERT_FALSE (random5000.empty());
+        EXPECT_LT (random5000[0].tempo, 200.0);
+        EXPECT_LT (random5000[0].score, 5.0);
+
+        for (size_t i = 1; i < random5000.size(); ++i)
+        {
+            EXPECT_LE (random5000[i].score, random5000[i - 1].score);
+            EXPECT_GE (random5000[i].score, 0.0);
+        }
+
+        // Ranked by caught hits alone, the top of the range would have won: it catches the most.
+        const auto atTop = findTempo (cuts, optionsWith (239.99, 240.0, 0.01, 1.0));
+        ASSERT_FALSE (atTop.empty());
+        EXPECT_GT (atTop[0].hitsCaught, random5000[0].hitsCaught);
+        EXPECT_NEAR (atTop[0].score, 0.0, 3.0);
     }
 
     TEST (FindTempo, PickupOnBeatThree)
@@ -271,6 +333,33 @@ namespace
         expectSameResults (result, findTempoExhaustive ({ hitAt (0.0), hitAt (1.0), hitAt (std::nan ("")) }, wild), "wild");
     }
 
+    TEST (FindTempo, StopsWhenAsked)
+    {
+        std::vector<TempoHit> hits;
+
+        for (int i = 0; i < 50; ++i)
+            hits.push_back (hitAt (i * 0.5));
+
+        const auto options = optionsWith (40.0, 240.0, 0.001, 1.0);
+        ASSERT_FALSE (findTempo (hits, options).empty());
+
+        // Asked at once, or after a few questions: the search gives up with nothing.
+        for (const auto askedBeforeStop : { 0, 3 })
+        {
+            auto asked = 0;
+            const auto result = findTempo (hits, options, [&asked, askedBeforeStop]
+                                           { return asked++ >= askedBeforeStop; });
+            EXPECT_TRUE (result.empty()) << askedBeforeStop;
+            EXPECT_EQ (asked, askedBeforeStop + 1);
+        }
+
+        // Never asked to stop: the same answer.
+        expectSameResults (findTempo (hits, options, []
+                                      { return false; }),
+                           findTempo (hits, options),
+                           "not stopped");
+    }
+
     TEST (FindTempo, ManualExampleIsWhatTheProgramComputes)
     {
         // The manual's worked example: four hits after 01:00:00:00 at 24 fps, 4/4, Beats,
@@ -293,7 +382,8 @@ namespace
         {
             const auto& c = result[i];
             const auto row = "<tr><td>" + juce::String (i + 1) + "</td><td>" + juce::String (c.tempo, 3) + "</td><td>" + frameClickText (c.tempo, rate)
-                             + "</td><td>" + juce::String (c.hitsCaught) + " of 4 hits</td><td>" + juce::String (c.rmsFramesOff, 2) + "</td></tr>";
+                             + "</td><td>" + juce::String (c.hitsCaught) + " of 4 hits</td><td>" + juce::String (c.expectedByChance, 1) + "</td><td>"
+                             + juce::String (c.rmsFramesOff, 2) + "</td></tr>";
             EXPECT_TRUE (manual.contains (row)) << row;
         }
 
@@ -306,6 +396,20 @@ namespace
                              + (landing.caught ? "Caught" : "Missed") + "</td></tr>";
             EXPECT_TRUE (manual.contains (row)) << row;
         }
+
+        // Its wider range: 150.060 catches all four with the same error, but ranks third, its
+        // denser grid expecting 0.8 hits by chance against 0.6.
+        const auto wide = findTempo (hits, optionsWith (60.0, 180.0, 0.001, 1.0));
+        ASSERT_GE (wide.size(), 3u);
+        EXPECT_EQ (juce::String (wide[0].tempo, 3), "100.040");
+        EXPECT_EQ (juce::String (wide[1].tempo, 3), "75.064");
+        EXPECT_EQ (juce::String (wide[2].tempo, 3), "150.060");
+        EXPECT_EQ (wide[2].hitsCaught, 4);
+        EXPECT_EQ (juce::String (wide[2].rmsFramesOff, 2), juce::String (wide[0].rmsFramesOff, 2));
+        EXPECT_EQ (juce::String (wide[2].expectedByChance, 1), "0.8");
+        EXPECT_EQ (juce::String (wide[0].expectedByChance, 1), "0.6");
+        EXPECT_TRUE (manual.contains ("Widen the range to 60 to 180 BPM and 150.060 BPM catches all four as well"));
+        EXPECT_TRUE (manual.contains ("It ranks third, after 100.040 and 75.064 BPM"));
     }
 } // namespace
 } // namespace spanmark

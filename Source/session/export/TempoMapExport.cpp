@@ -121,7 +121,7 @@ TempoMapMidi buildTempoMapMidi (const std::vector<SegmentData>& segments)
                           + formatTimecodeFields (written, findFrameRate (first.frameRateLabel).dropFrame));
     }
 
-    tempoTrack.addEvent (juce::MidiMessage::textMetaEvent (markerEvent, "Start"), 0.0);
+    tempoTrack.addEvent (juce::MidiMessage::textMetaEvent (markerEvent, first.startName.isNotEmpty() ? first.startName : juce::String ("Start")), 0.0);
 
     const auto layout = layOutTempoMap (segments);
     std::vector<std::int64_t> hitTicks { 0 };

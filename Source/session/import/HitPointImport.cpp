@@ -515,6 +515,9 @@ std::vector<SegmentData> segmentsFromHits (const HitPointImport& import, const S
         if (segment.name.isEmpty())
             segment.name = "Hit " + juce::String (static_cast<juce::int64> (endIndex) + 1);
 
+        // The first hit of the chain has no segment ending on it: its name goes to the start.
+        segment.startName = startIndex == 0 && endIndex != startIndex ? start.names.joinIntoString (" / ") : juce::String();
+
         segment.startTimecode = segment.resolvedStart = start.timecode;
         segment.endTimecode = segment.resolvedEnd = end.timecode;
         segment.frameRateLabel = rate.label;

@@ -128,7 +128,8 @@ juce::String noHitPointsMessage (const juce::String& sourceName);
 
     The hits are sorted by time, and hits on the same frame merge into one, their names joined
     with " / ". n hits make n - 1 chained timecode segments: segment k runs from hit k to hit
-    k + 1 and is named after the hit at its end ("Hit <k+1>" when that has no name). Meter,
+    k + 1 and is named after the hit at its end ("Hit <k+1>" when that has no name); the first
+    segment also keeps the first hit's name as its start name (empty when it has none). Meter,
     tempo, bars, mode and Musical Mode come from the prototype, the rate from the import. A single
     hit makes one zero-length segment; no hits make no segments.
 

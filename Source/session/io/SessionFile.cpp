@@ -257,11 +257,15 @@ namespace
     bool readSegment (MemberReader& reader, SegmentData& segment)
     {
         // Field by field in the order of inputFields(), up to the first that is missing or of
-        // the wrong type.
-        const auto complete = std::apply ([&reader] (auto&... fields)
+        // the wrong type. The start name came later than the first files: without it, a
+        // segment's start hit has no name.
+        const auto isAbsentStartName = [&reader] (size_t i)
+        { return std::string_view (SegmentData::inputFieldNames[i]) == "startName" && ! reader.get (SegmentData::inputFieldNames[i]).has_value(); };
+
+        const auto complete = std::apply ([&reader, &isAbsentStartName] (auto&... fields)
                                           {
                                               size_t i = 0;
-                                              return (reader.read (SegmentData::inputFieldNames[i++], fields) && ...); },
+                                              return ((isAbsentStartName (i) ? (++i, true) : reader.read (SegmentData::inputFieldNames[i++], fields)) && ...); },
                                           segment.inputFields());
 
         if (! complete)

@@ -61,8 +61,8 @@ FindTempoComponent::FindTempoComponent (AppState& state)
 
     meterEditor.setText (juce::String (juce::jmax (1, appState.getSelectedSegment().timeSigNumerator)), false);
     toleranceEditor.setText ("1.00", false);
-    minTempoEditor.setText ("40.000", false);
-    maxTempoEditor.setText ("240.000", false);
+    minTempoEditor.setText ("60.000", false);
+    maxTempoEditor.setText ("180.000", false);
 
     for (int i = 0; i < 4; ++i)
         gridCombo.addItem (gridNames[i], i + 1);
@@ -141,6 +141,17 @@ FindTempoComponent::FindTempoComponent (AppState& state)
     messageLabel.setComponentID ("message");
     addAndMakeVisible (messageLabel);
 
+    // Over the candidates while a search is under way; the old results stay readable beneath.
+    searchingLabel.setText (juce::String::fromUTF8 ("Searching\xe2\x80\xa6"), juce::dontSendNotification);
+    searchingLabel.setComponentID ("searching");
+    searchingLabel.setJustificationType (juce::Justification::centred);
+    searchingLabel.setFont (theme::sansFont (15.0f, juce::Font::bold));
+    searchingLabel.setColour (juce::Label::textColourId, palette::textPrimary);
+    searchingLabel.setColour (juce::Label::backgroundColourId, palette::panelRaised.withAlpha (0.92f));
+    searchingLabel.setColour (juce::Label::outlineColourId, palette::outline);
+    searchingLabel.setInterceptsMouseClicks (false, false);
+    addChildComponent (searchingLabel);
+
     candidatesModel = std::make_unique<CandidatesModel> (*this);
     hitsModel = std::make_unique<HitsModel> (*this);
     candidatesTable.setModel (candidatesModel.get());
@@ -178,7 +189,6 @@ FindTempoComponent::FindTempoComponent (AppState& state)
 
     appState.addChangeListener (this);
     setSize (1180, 760);
-    recompute();
 }
 
 FindTempoComponent::~FindTempoComponent()
@@ -218,8 +228,8 @@ FindTempoOptions FindTempoComponent::getOptions() const
     options.beatsPerBar = juce::jlimit (1, 64, static_cast<int> (parsedOr (meterEditor, 4.0)));
     options.firstHitBeat = juce::jmax (1, firstBeatCombo.getSelectedId());
     options.toleranceFrames = parsedOr (toleranceEditor, 1.0);
-    options.minTempo = parsedOr (minTempoEditor, 40.0);
-    options.maxTempo = parsedOr (maxTempoEditor, 240.0);
+    options.minTempo = parsedOr (minTempoEditor, FindTempoOptions().minTempo);
+    options.maxTempo = parsedOr (maxTempoEditor, FindTempoOptions().maxTempo);
 
     const auto stepId = stepCombo.getSelectedId();
     options.frameClickTempos = stepId == frameClicksStepId;
@@ -256,43 +266,147 @@ void FindTempoComponent::setHitIncluded (int hitIndex, bool included)
     recompute();
 }
 
-void FindTempoComponent::recompute()
+//==============================================================================
+/** Runs one search on the pool's thread and hands its results to the message thread. */
+class FindTempoComponent::SearchJob final : public juce::ThreadPoolJob
 {
-    hits = appState.getTimelineHits();
+public:
+    SearchJob (std::shared_ptr<Search> searchToRun, FindTempoComponent& component)
+        : juce::ThreadPoolJob ("Find Tempo")
+        , search (std::move (searchToRun))
+        , owner (&component)
+    {
+    }
+
+    JobStatus runJob() override
+    {
+        search->result = findTempo (search->hitList.hits, search->options, [this]
+                                    { return shouldExit(); });
+        search->finished = ! shouldExit();
+        search->ended.signal();
+
+        if (search->finished)
+        {
+            juce::MessageManager::callAsync ([target = owner, done = search]
+                                             {
+                                                 // Shown only if it is still the latest search of a component still there.
+                                                 if (target != nullptr && target->pending == done)
+                                                     target->showSearch (*done); });
+        }
+
+        return jobHasFinished;
+    }
+
+private:
+    std::shared_ptr<Search> search;
+    juce::Component::SafePointer<FindTempoComponent> owner;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SearchJob)
+};
+
+FindTempoComponent::HitList FindTempoComponent::makeHitList()
+{
+    HitList list;
+    list.hits = appState.getTimelineHits();
     const auto segmentIndices = appState.getTimelineHitSegments();
     const auto& segments = appState.getSegments();
     const auto defaultGrid = static_cast<HitGrid> (juce::jlimit (0, 3, gridCombo.getSelectedId() - 1));
-
-    hitNames.clear();
-    hitKeys.clear();
-    includedHits = 0;
     auto anchorFound = false;
 
-    for (size_t i = 0; i < hits.size(); ++i)
+    for (size_t i = 0; i < list.hits.size(); ++i)
     {
         const auto& segment = segments[static_cast<size_t> (segmentIndices[i])];
         const auto isStart = i == 0;
-        hitNames.push_back (isStart ? juce::String ("Start") : segment.name);
-        hitKeys.push_back (juce::String (segment.id) + (isStart ? ":start" : ":end"));
+        list.names.push_back (isStart ? (segment.startName.isNotEmpty() ? segment.startName : juce::String ("Start")) : segment.name);
+        list.keys.push_back (juce::String (segment.id) + (isStart ? ":start" : ":end"));
 
-        const auto& own = settings[hitKeys.back()];
-        hits[i].grid = own.grid.value_or (defaultGrid);
-        hits[i].required = own.required;
-        hits[i].included = own.included;
+        const auto& own = settings[list.keys.back()];
+        list.hits[i].grid = own.grid.value_or (defaultGrid);
+        list.hits[i].required = own.required;
+        list.hits[i].included = own.included;
 
         if (own.included)
         {
-            ++includedHits;
+            ++list.includedHits;
 
             if (! anchorFound)
             {
-                anchorIndex = i;
+                list.anchorIndex = i;
                 anchorFound = true;
             }
         }
     }
 
-    candidates = findTempo (hits, getOptions());
+    return list;
+}
+
+void FindTempoComponent::recompute()
+{
+    stale = true;
+
+    if (! active)
+        return;
+
+    // The search under way is asked to stop; the pool deletes it when it has.
+    searchPool.removeAllJobs (true, 0);
+
+    auto search = std::make_shared<Search>();
+    search->hitList = makeHitList();
+    search->options = getOptions();
+    pending = search;
+    stale = false;
+
+    searchingLabel.setVisible (true);
+    searchPool.addJob (new SearchJob (std::move (search), *this), true);
+}
+
+void FindTempoComponent::setActive (bool shouldBeActive)
+{
+    if (active == shouldBeActive)
+        return;
+
+    active = shouldBeActive;
+
+    if (active)
+    {
+        if (stale)
+            recompute();
+
+        return;
+    }
+
+    // Hidden: the search under way is dropped and run again when shown.
+    if (pending != nullptr)
+    {
+        searchPool.removeAllJobs (true, 0);
+        pending = nullptr;
+        stale = true;
+        searchingLabel.setVisible (false);
+    }
+}
+
+void FindTempoComponent::waitForSearch()
+{
+    if (const auto search = pending)
+    {
+        search->ended.wait (-1);
+
+        if (search->finished)
+            showSearch (*search);
+    }
+}
+
+void FindTempoComponent::showSearch (Search& search)
+{
+    pending = nullptr;
+    searchingLabel.setVisible (false);
+
+    hits = std::move (search.hitList.hits);
+    hitNames = std::move (search.hitList.names);
+    hitKeys = std::move (search.hitList.keys);
+    anchorIndex = search.hitList.anchorIndex;
+    includedHits = search.hitList.includedHits;
+    candidates = std::move (search.result);
     highlighted = candidates.empty() ? -1 : juce::jlimit (0, static_cast<int> (candidates.size()) - 1, juce::jmax (0, highlighted));
 
     messageLabel.setText (getMessage(), juce::dontSendNotification);
@@ -409,11 +523,12 @@ juce::String FindTempoComponent::getReportText() const
         return text << "\n"
                     << message << "\n";
 
-    text << "\nRank\tTempo\tClick\tHits\tRMS frames off\n";
+    text << "\nRank\tTempo\tClick\tHits\tBy chance\tRMS frames off\n";
 
     for (size_t i = 0; i < candidates.size(); ++i)
         text << juce::String (i + 1) << "\t" << juce::String (candidates[i].tempo, 3) << "\t" << clickText (candidates[i].tempo) << "\t"
-             << hitsText (candidates[i]) << "\t" << juce::String (candidates[i].rmsFramesOff, 2) << "\n";
+             << hitsText (candidates[i]) << "\t" << juce::String (candidates[i].expectedByChance, 1) << "\t" << juce::String (candidates[i].rmsFramesOff, 2)
+             << "\n";
 
     text << "\nHits at " << juce::String (candidates[static_cast<size_t> (highlighted)].tempo, 3) << " BPM\n";
     text << "Hit\tTimecode\tGrid\tRequired\tIncluded\tLands\tFrames off\tResult\n";
@@ -462,7 +577,8 @@ void FindTempoComponent::resized()
     closeButton.setBounds (buttons.removeFromRight (110));
     bounds.removeFromBottom (8);
 
-    candidatesTable.setBounds (bounds.removeFromLeft (390));
+    candidatesTable.setBounds (bounds.removeFromLeft (470));
+    searchingLabel.setBounds (candidatesTable.getBounds().withSizeKeepingCentre (180, 40));
     bounds.removeFromLeft (14);
     picture.setBounds (bounds.removeFromTop (140));
     bounds.removeFromTop (10);

@@ -6,6 +6,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -18,8 +19,10 @@ namespace spanmark
     the highlighted candidate and the table of hits with their per-hit settings, and the Apply to
     Timeline, Copy and Close buttons.
 
-    It follows the session: every change message and every option change runs the search again
-    (the search is fast enough to run on each keystroke). Per-hit settings (grid, required,
+    It follows the session while it is active (its window shown): every change message and every
+    option change starts a new search on a worker thread, which stops the one before it; the old
+    results stay, under "Searching…", until the new ones arrive. While inactive nothing is
+    searched; the search runs when it becomes active again. Per-hit settings (grid, required,
     included) are kept per segment, so they survive edits of the timeline.
 */
 class FindTempoComponent final : public juce::Component
@@ -68,8 +71,22 @@ public:
     */
     juce::String getReportText() const;
 
-    /** Runs the search again with the session and the controls as they are now. */
+    /** Starts a new search with the session and the controls as they are now (or, while
+        inactive, leaves it for when it becomes active). Its results replace the shown ones when
+        it ends, unless a newer search has been started by then.
+    */
     void recompute();
+
+    /** Whether the content searches (its window is shown); a component starts active, with no
+        search done until recompute() is called.
+    */
+    void setActive (bool shouldBeActive);
+
+    /** Whether a search is under way whose results are not shown yet. */
+    bool isSearching() const noexcept { return pending != nullptr; }
+
+    /** Waits for the search under way, if any, and shows its results at once. */
+    void waitForSearch();
 
     /** The candidate picture. */
     FindTempoPictureComponent& getPicture() noexcept { return picture; }
@@ -87,6 +104,30 @@ private:
     // The tables' models (FindTempoTables.h).
     class CandidatesModel;
     class HitsModel;
+    class SearchJob;
+
+    /** The hits of one search, with what the tables show beside them. */
+    struct HitList
+    {
+        std::vector<TempoHit> hits;
+        std::vector<juce::String> names;
+        std::vector<juce::String> keys;
+        size_t anchorIndex = 0;
+        int includedHits = 0;
+    };
+
+    /** One search: made on the message thread, run by a SearchJob, shown on the message thread. */
+    struct Search
+    {
+        HitList hitList;
+        FindTempoOptions options;
+        std::vector<TempoCandidate> result;
+        std::atomic<bool> finished { false };
+        juce::WaitableEvent ended;
+    };
+
+    HitList makeHitList();
+    void showSearch (Search& search);
 
     /** The settings of one hit, kept across recomputations. */
     struct HitSettings
@@ -132,6 +173,12 @@ private:
     juce::TextButton applyButton { "Apply to Timeline" };
     juce::TextButton copyButton { "Copy" };
     juce::TextButton closeButton { "Close" };
+    juce::Label searchingLabel;
+
+    bool active = true;
+    bool stale = true; // the shown results do not follow the session and the controls
+    std::shared_ptr<Search> pending; // the search under way, if any
+    juce::ThreadPool searchPool { 1 }; // last, so that its job has stopped before the rest goes
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FindTempoComponent)
 };

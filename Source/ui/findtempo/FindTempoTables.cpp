@@ -23,6 +23,14 @@ namespace
 } // namespace
 
 //==============================================================================
+juce::String findTempoTables::scoreTooltip (const TempoCandidate& candidate)
+{
+    const auto score = juce::String (candidate.score, 1);
+    const auto distance = juce::String (std::abs (candidate.score), 1);
+    return "Score " + score + ": the hits caught are " + distance + " standard deviations " + (candidate.score < 0.0 ? "below" : "above") + " the "
+           + juce::String (candidate.expectedByChance, 1) + " that a grid this dense would catch from randomly placed hits.";
+}
+
 juce::String findTempoTables::gridName (HitGrid grid)
 {
     return gridNames[juce::jlimit (0, 3, static_cast<int> (grid))];
@@ -51,6 +59,7 @@ void findTempoTables::addCandidateColumns (juce::TableHeaderComponent& header)
     header.addColumn ("Tempo", tempoColumn, 86, 60, -1, flags);
     header.addColumn ("Click", clickColumn, 64, 50, -1, flags);
     header.addColumn ("Hits", hitsColumn, 120, 80, -1, flags);
+    header.addColumn ("By chance", chanceColumn, 84, 60, -1, flags);
     header.addColumn ("RMS", rmsColumn, 60, 50, -1, flags);
 
     // The table shares its width out among its columns instead of scrolling sideways.
@@ -113,6 +122,8 @@ juce::String FindTempoComponent::CandidatesModel::cellText (int row, int column)
             return owner.clickText (candidate.tempo);
         case hitsColumn:
             return owner.hitsText (candidate);
+        case chanceColumn:
+            return juce::String (candidate.expectedByChance, 1);
         case rmsColumn:
             return juce::String (candidate.rmsFramesOff, 2);
         default:
@@ -133,7 +144,14 @@ void FindTempoComponent::CandidatesModel::returnKeyPressed (int)
 
 juce::String FindTempoComponent::CandidatesModel::getCellTooltip (int row, int column)
 {
-    return row >= 0 && row < getNumRows() ? cellText (row, column) : juce::String();
+    if (row < 0 || row >= getNumRows())
+        return {};
+
+    // The rank and the chance columns explain the score the rows are ranked by.
+    if (column == rankColumn || column == chanceColumn)
+        return scoreTooltip (owner.candidates[static_cast<size_t> (row)]);
+
+    return cellText (row, column);
 }
 
 //==============================================================================

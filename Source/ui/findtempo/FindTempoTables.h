@@ -15,6 +15,9 @@ namespace findTempoTables
     /** The grids' names, in HitGrid's order. */
     inline const char* const gridNames[] = { "Bars", "Beats", "Half beats", "Quarter beats" };
 
+    /** The candidate's score in one sentence: how far its catch is above what chance catches. */
+    juce::String scoreTooltip (const TempoCandidate& candidate);
+
     /** The name of a grid. */
     juce::String gridName (HitGrid grid);
 
@@ -25,6 +28,7 @@ namespace findTempoTables
         tempoColumn,
         clickColumn,
         hitsColumn,
+        chanceColumn,
         rmsColumn
     };
 
@@ -46,7 +50,7 @@ namespace findTempoTables
     */
     void styleTable (juce::TableListBox& table);
 
-    /** Adds the candidates table's columns (#, Tempo, Click, Hits, RMS), sharing the table's width
+    /** Adds the candidates table's columns (#, Tempo, Click, Hits, By chance, RMS), sharing the table's width
         out among them.
     */
     void addCandidateColumns (juce::TableHeaderComponent& header);

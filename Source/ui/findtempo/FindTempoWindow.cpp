@@ -15,6 +15,7 @@ FindTempoWindow::FindTempoWindow (AppState& state, juce::LookAndFeel& contentLoo
     content->onClose = [this]
     { closeButtonPressed(); };
     findTempo = content.get();
+    findTempo->setActive (false); // nothing is searched until the window is shown
     setContentOwned (content.release(), true);
 
     setResizable (true, false);
@@ -36,14 +37,43 @@ void FindTempoWindow::showAndFocus()
     }
 
     setVisible (true);
+    findTempo->setActive (true);
     toFront (true);
+    focusContent();
+}
 
-    if (auto* first = findTempo->findChildWithID ("candidates"))
-        first->grabKeyboardFocus();
+void FindTempoWindow::focusContent()
+{
+    // The candidates table takes the keys, unless one of the window's controls already has them.
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+
+    if (focused != nullptr && findTempo->isParentOf (focused))
+        return;
+
+    if (auto* candidates = findTempo->findChildWithID ("candidates"))
+        candidates->grabKeyboardFocus();
+}
+
+void FindTempoWindow::broughtToFront()
+{
+    // Also when the window system has mapped it: only then can it take the focus.
+    juce::DocumentWindow::broughtToFront();
+
+    if (isVisible())
+        focusContent();
+}
+
+void FindTempoWindow::activeWindowStatusChanged()
+{
+    juce::DocumentWindow::activeWindowStatusChanged();
+
+    if (isActiveWindow() && isVisible())
+        focusContent();
 }
 
 void FindTempoWindow::closeButtonPressed()
 {
     setVisible (false);
+    findTempo->setActive (false);
 }
 } // namespace spanmark

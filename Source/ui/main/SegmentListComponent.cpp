@@ -143,10 +143,28 @@ namespace
     };
 
     //==============================================================================
+    /** A row's name: the hit at its end, after the hit at its start when that has a name. */
+    juce::String rowName (const SegmentData& segment)
+    {
+        return segment.startName.isEmpty() ? segment.name : segment.startName + juce::String::fromUTF8 (" \xe2\x86\x92 ") + segment.name;
+    }
+
+    /** A row's tooltip: where the segment starts and ends. */
+    juce::String rowTooltip (const SegmentData& segment)
+    {
+        if (segment.durationInput)
+            return "Starts at " + segment.resolvedStart + ", lasts " + secondsText (segment.resolvedDuration);
+
+        const auto start = segment.startName.isEmpty() ? juce::String() : " (" + segment.startName + ")";
+        return "Starts at " + segment.resolvedStart + start + ", ends at " + segment.resolvedEnd + " (" + segment.name + ")";
+    }
+
+    //==============================================================================
     /** One visible row of the list: the segment's card with its name, times, accent bar and
         chain toggle. Rows are created and reused by the list box and re-bound with setRow.
     */
     class SegmentRowComponent final : public juce::Component
+        , public juce::SettableTooltipClient
     {
     public:
         explicit SegmentRowComponent (AppState& state)
@@ -172,6 +190,7 @@ namespace
             {
                 chainToggle.setChained (segment->chainedToTimeline);
                 chainToggle.setTooltip (segment->chainedToTimeline ? "Chained to timeline" : "Standalone segment");
+                setTooltip (rowTooltip (*segment));
             }
 
             repaint();
@@ -231,7 +250,7 @@ namespace
 
             g.setColour (palette::textPrimary);
             g.setFont (theme::sansFont (15.0f, juce::Font::plain));
-            g.drawText (segment->name, floatRect (textX, 11, textWidth, nameHeight), juce::Justification::centredLeft, false);
+            g.drawText (rowName (*segment), floatRect (textX, 11, textWidth, nameHeight), juce::Justification::centredLeft, false);
 
             const auto lineY = 11 + nameHeight;
             const auto lineHeight = textHeight - nameHeight;
@@ -250,7 +269,8 @@ namespace
 
                 g.setColour (rowSelected ? withAlphaByte (palette::textPrimary, 0xd1) : withAlphaByte (palette::textSecondary, 0xf0));
                 g.setFont (theme::monoFont (13.25f, juce::Font::plain));
-                g.drawFittedText (segment->resolvedStart, textX, lineY, startWidth, lineHeight, juce::Justification::centredLeft, 1, 0.0f);
+                // The time of the hit the row is named after: its end.
+                g.drawFittedText (segment->resolvedEnd, textX, lineY, startWidth, lineHeight, juce::Justification::centredLeft, 1, 0.0f);
 
                 g.setColour (rowSelected ? withAlphaByte (palette::textSecondary, 0xc7) : withAlphaByte (palette::textMuted, 0xeb));
                 g.setFont (theme::monoFont (12.5f, juce::Font::plain));
@@ -434,7 +454,7 @@ juce::String SegmentListComponent::getNameForRow (int rowNumber)
         return {};
 
     const auto& segment = segments[static_cast<size_t> (rowNumber)];
-    auto name = segment.name + ", ";
+    auto name = rowName (segment) + ", ";
 
     if (! segment.durationInput)
         name << segment.resolvedStart << " to " << segment.resolvedEnd << ", ";

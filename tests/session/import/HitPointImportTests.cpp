@@ -1,7 +1,9 @@
 #include "session/export/CsvExport.h"
 #include "session/import/HitPointImport.h"
+#include "session/io/SessionFile.h"
 #include "session/io/TextDecoding.h"
 #include "session/model/AppState.h"
+#include <juce_audio_basics/juce_audio_basics.h>
 
 #include "engine/Timecode.h"
 
@@ -557,4 +559,46 @@ namespace
         }
     }
 }
+
+TEST (HitPointImport, TheFirstHitsNameReachesTheSessionFileAndTheTempoMap)
+{
+    // The EDL's first locator has no segment ending on it: its name is the first segment's start.
+    const auto segments = segmentsFromHits (readHitPoints (edlLocators, "24"), SegmentData());
+    ASSERT_EQ (segments.size(), 2u);
+    EXPECT_EQ (segments[0].startName, "Door slam");
+    EXPECT_EQ (segments[0].name, "Kiss");
+    EXPECT_EQ (segments[1].startName, "");
+    EXPECT_EQ (segments[1].name, "Car passes");
+
+    const auto read = sessionFromJson (sessionToJson (segments, 0), "Cue.spanmark");
+    ASSERT_TRUE (read.ok) << read.message;
+    EXPECT_EQ (read.segments[0].startName, "Door slam");
+    EXPECT_TRUE (sameInput (read.segments, segments));
+
+    // The tempo map's first marker is the first hit's name, "Start" when it has none.
+    const auto firstMarker = [] (const std::vector<SegmentData>& list)
+    {
+        AppState state;
+        state.setSegments (list);
+        const auto bytes = state.buildTempoMapMidi().bytes;
+        juce::MemoryInputStream in (bytes, false);
+        juce::MidiFile file;
+
+        if (! file.readFrom (in) || file.getNumTracks() == 0)
+            return juce::String ("(no file)");
+
+        for (const auto* event : *file.getTrack (0))
+            if (event->message.isTextMetaEvent() && event->message.getMetaEventType() == 6)
+                return event->message.getTextFromTextMetaEvent();
+
+        return juce::String ("(no marker)");
+    };
+
+    EXPECT_EQ (firstMarker (segments), "Door slam");
+
+    auto typed = segments;
+    typed[0].startName = {};
+    EXPECT_EQ (firstMarker (typed), "Start");
+}
+
 } // namespace spanmark

@@ -267,7 +267,7 @@ namespace
                    "  \"version\": 1,\n"
                    "  \"selectedIndex\": 0,\n"
                    "  \"segments\": [\n"
-                   "    {\"id\": 1, \"name\": \"Segment 1\", \"startTimecode\": \"00:00:00:00\", \"endTimecode\": \"00:00:10:00\", "
+                   "    {\"id\": 1, \"name\": \"Segment 1\", \"startName\": \"\", \"startTimecode\": \"00:00:00:00\", \"endTimecode\": \"00:00:10:00\", "
                    "\"frameRateLabel\": \"24\", \"timeSigNumerator\": 4, \"timeSigDenominator\": 4, \"tempoBpm\": 120.0, "
                    "\"bars\": 8, \"mode\": 3, \"durationInput\": false, \"musicalMode\": false, \"chainedToTimeline\": true, "
                    "\"durationSeconds\": 10.0}\n"

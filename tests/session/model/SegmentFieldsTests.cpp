@@ -129,8 +129,19 @@ TEST (SegmentFields, EveryInputFieldIsSavedUnderItsNameAndReadBack)
         ASSERT_TRUE (read.ok) << read.message;
         EXPECT_TRUE (sameInput (read.segments, { changed[i] })) << json;
 
-        // A document without the field is refused, naming it.
+        // A document without the field is refused, naming it; only the start name, which files
+        // written before it existed lack, may be left out, and then it is empty.
         const auto without = json.replace ("\"" + fieldName (i) + "\": ", "\"unknown\": ");
+
+        if (fieldName (i) == "startName")
+        {
+            const auto older = sessionFromJson (without, "Fields.spanmark");
+            ASSERT_TRUE (older.ok) << older.message;
+            EXPECT_TRUE (older.segments[0].startName.isEmpty());
+            EXPECT_TRUE (sameInput (older.segments, { SegmentData() }));
+            continue;
+        }
+
         EXPECT_EQ (sessionFromJson (without, "Fields.spanmark").message,
                    "Fields.spanmark is damaged: the " + fieldName (i) + " of segment 1 is missing.");
     }

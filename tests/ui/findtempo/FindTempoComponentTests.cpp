@@ -1,3 +1,4 @@
+#include "AlertTestSupport.h"
 #include "UiTestSupport.h"
 #include "ui/findtempo/FindTempoComponent.h"
 #include "ui/main/MainComponent.h"
@@ -34,6 +35,14 @@ namespace
         {
             state.setSegments (std::move (segments));
             findTempo.recompute();
+            findTempo.waitForSearch();
+        }
+
+        /** Delivers the posted change messages and waits for the search they started. */
+        void settle()
+        {
+            test::dispatchPendingMessages();
+            findTempo.waitForSearch();
         }
 
         template <typename Type>
@@ -44,12 +53,16 @@ namespace
             return *found;
         }
 
-        void choose (const char* comboId, int itemId) { child<juce::ComboBox> (comboId).setSelectedId (itemId, juce::sendNotificationSync); }
+        void choose (const char* comboId, int itemId)
+        {
+            child<juce::ComboBox> (comboId).setSelectedId (itemId, juce::sendNotificationSync);
+            settle();
+        }
         void type (const char* editorId, const char* text)
         {
             // An editor announces its change with a posted message.
             child<juce::TextEditor> (editorId).setText (text, true);
-            test::dispatchPendingMessages();
+            settle();
         }
 
         const TempoCandidate& best() const
@@ -109,7 +122,8 @@ namespace
             EXPECT_EQ (w.best().tempo, step.bestTempo);
             EXPECT_EQ (w.best().hitsCaught, 4);
             EXPECT_EQ (w.findTempo.getHighlightedCandidate(), 0);
-            EXPECT_TRUE (w.findTempo.getReportText().contains ("\n1\t" + juce::String (step.bestTempo, 3) + "\t" + step.click + "\t4 of 4 hits\t0.00\n"));
+            EXPECT_TRUE (w.findTempo.getReportText().contains ("\n1\t" + juce::String (step.bestTempo, 3) + "\t" + step.click + "\t4 of 4 hits\t"
+                                                               + juce::String (w.best().expectedByChance, 1) + "\t0.00\n"));
         }
 
         EXPECT_TRUE (w.findTempo.getOptions().frameClickTempos);
@@ -137,6 +151,7 @@ namespace
         EXPECT_EQ (combo->getTitle(), "Grid of hit 5");
         EXPECT_EQ (combo->getText(), "Default");
         combo->setSelectedId (3, juce::sendNotificationSync); // Beats
+        w.settle();
 
         EXPECT_EQ (w.findTempo.getHits()[4].grid, HitGrid::Beats);
         EXPECT_EQ (w.findTempo.getHits()[3].grid, HitGrid::Bars);
@@ -149,20 +164,31 @@ namespace
         // Required and included toggles.
         w.findTempo.setHitGrid (4, std::nullopt);
         w.findTempo.setHitRequired (4, true);
+        w.settle();
+
         for (const auto& candidate : w.findTempo.getCandidates())
             EXPECT_TRUE (candidate.landings[4].caught);
 
         w.findTempo.setHitRequired (4, false);
         w.findTempo.setHitIncluded (4, false);
+        w.settle();
         EXPECT_EQ (w.best().hitsCaught, 3);
-        EXPECT_TRUE (w.findTempo.getReportText().contains ("\n1\t120.000\t12-0\t3 of 3 hits\t0.00\n"));
+        // Three bar hits 2 s apart at 120 BPM: each is caught by chance with (2 / 24) / 2 = 1/24.
+        EXPECT_TRUE (w.findTempo.getReportText().contains ("\n1\t120.000\t12-0\t3 of 3 hits\t0.1\t0.00\n"));
     }
 
     TEST (FindTempoComponent, ApplyChangesTheSessionAndTheWindowFollowsIt)
     {
         Window w (segmentsEndingAt ({ "00:00:02:00", "00:00:04:00" }));
         w.choose ("grid", 1);
-        w.findTempo.highlightCandidate (1); // 240 BPM: every hit two bars later
+        w.type ("maxTempo", "240");
+
+        // 240 BPM: every hit two bars later.
+        const auto& candidates = w.findTempo.getCandidates();
+        const auto doubled = std::find_if (candidates.begin(), candidates.end(), [] (const TempoCandidate& c)
+                                           { return c.tempo == 240.0; });
+        ASSERT_NE (doubled, candidates.end());
+        w.findTempo.highlightCandidate (static_cast<int> (doubled - candidates.begin()));
 
         w.child<juce::Button> ("apply").triggerClick();
         test::dispatchPendingMessages();
@@ -177,7 +203,7 @@ namespace
         // A session edit reaches the window through the change message.
         w.state.updateSegment (1, [] (SegmentData& s)
                                { s.endTimecode = "00:00:05:00"; });
-        test::dispatchPendingMessages();
+        w.settle();
         EXPECT_EQ (w.findTempo.getHits().back().seconds, 5.0);
     }
 
@@ -190,7 +216,7 @@ namespace
         EXPECT_FALSE (w.child<juce::Button> ("apply").isEnabled());
         EXPECT_EQ (w.findTempo.getReportText(),
                    "Find Tempo\nMeter: 4 beats per bar, first hit on beat 1\nDefault grid: Beats\nTolerance: 1.00 frames\n"
-                   "Tempos: 40.000 to 240.000 BPM, step 0.001 BPM\n\nFind Tempo needs at least two hit points on the timeline.\n");
+                   "Tempos: 60.000 to 180.000 BPM, step 0.001 BPM\n\nFind Tempo needs at least two hit points on the timeline.\n");
 
         const auto image = test::snapshotOnBackground (w.findTempo);
         test::writePng (image, "find-tempo-empty");
@@ -248,6 +274,105 @@ namespace
         w.child<juce::Button> ("close").triggerClick();
         test::dispatchPendingMessages();
         EXPECT_EQ (closed, 2);
+    }
+
+    TEST (FindTempoComponent, SearchesOnAWorkerUnderSearchingAndShowsOnlyTheLatest)
+    {
+        Window w (segmentsEndingAt ({ "00:00:02:00", "00:00:04:00" }));
+        auto& searching = w.child<juce::Label> ("searching");
+        EXPECT_EQ (searching.getText(), juce::String::fromUTF8 ("Searching\xe2\x80\xa6"));
+        EXPECT_FALSE (searching.isVisible());
+        const auto endOf = [&w]
+        { return w.findTempo.getHits().back().seconds; };
+
+        // An edit starts a search; the message thread goes on, and until the results are
+        // delivered the old ones stay, under "Searching…".
+        w.state.updateSegment (1, [] (SegmentData& s)
+                               { s.endTimecode = "00:00:05:00"; });
+        w.state.dispatchPendingMessages();
+        EXPECT_TRUE (w.findTempo.isSearching());
+        EXPECT_TRUE (searching.isVisible());
+        EXPECT_EQ (endOf(), 4.0);
+
+        const auto image = test::snapshotOnBackground (w.findTempo);
+        test::writePng (image, "find-tempo-searching");
+        EXPECT_GT (test::countPixels (image, searching.getBounds(), [] (juce::Colour c)
+                                      { return c.getBrightness() > 0.75f; }),
+                   20);
+
+        w.settle();
+        EXPECT_FALSE (w.findTempo.isSearching());
+        EXPECT_FALSE (searching.isVisible());
+        EXPECT_EQ (endOf(), 5.0);
+
+        // Two edits in a row: the first search's results, however late, are never shown.
+        for (const auto* end : { "00:00:06:00", "00:00:08:00" })
+        {
+            w.state.updateSegment (1, [end] (SegmentData& s)
+                                   { s.endTimecode = end; });
+            w.state.dispatchPendingMessages();
+        }
+
+        w.findTempo.waitForSearch();
+        EXPECT_EQ (endOf(), 8.0);
+        juce::Thread::sleep (20);
+        test::dispatchPendingMessages();
+        EXPECT_EQ (endOf(), 8.0);
+        EXPECT_FALSE (w.findTempo.isSearching());
+    }
+
+    TEST (FindTempoComponent, TheWindowTakesTheKeysWhenShownAndSearchesNothingWhileHidden)
+    {
+        if (! test::hasDisplay())
+            GTEST_SKIP() << "no display to put a window on";
+
+        MainComponent main;
+        main.getAppState().setSegments (segmentsEndingAt ({ "00:00:02:00", "00:00:04:00" }));
+        test::OnDesktop onDesktop (main);
+        const auto press = [] (juce::Component& window, const juce::KeyPress& key)
+        {
+            auto* peer = window.getPeer();
+            ASSERT_NE (peer, nullptr);
+            peer->handleKeyPress (key);
+            test::dispatchPendingMessages();
+        };
+        const auto controlT = juce::KeyPress ('t', juce::ModifierKeys::commandModifier, 0);
+
+        main.grabKeyboardFocus();
+        press (main, controlT);
+        auto* window = main.getFindTempoWindow();
+        ASSERT_NE (window, nullptr);
+        auto& content = window->getFindTempo();
+        auto& candidates = *content.findChildWithID ("candidates");
+        auto& hitsTable = *content.findChildWithID ("hits");
+        content.waitForSearch();
+        EXPECT_EQ (content.getHits().back().seconds, 4.0);
+
+        // Opened: the keys go to its candidates at once; Tab moves on, Escape closes.
+        EXPECT_TRUE (candidates.hasKeyboardFocus (true));
+        press (*window, juce::KeyPress (juce::KeyPress::tabKey));
+        EXPECT_TRUE (hitsTable.hasKeyboardFocus (true));
+        press (*window, juce::KeyPress (juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier, 0));
+        EXPECT_TRUE (candidates.hasKeyboardFocus (true));
+        press (*window, juce::KeyPress (juce::KeyPress::escapeKey));
+        EXPECT_FALSE (window->isVisible());
+
+        // Hidden: an edit of the session starts no search.
+        main.getAppState().updateSegment (1, [] (SegmentData& s)
+                                          { s.endTimecode = "00:00:05:00"; });
+        main.getAppState().dispatchPendingMessages();
+        EXPECT_FALSE (content.isSearching());
+        EXPECT_EQ (content.getHits().back().seconds, 4.0);
+
+        // Shown again: it searches the session as it is now, and has the keys again.
+        main.grabKeyboardFocus();
+        press (main, controlT);
+        EXPECT_TRUE (window->isVisible());
+        content.waitForSearch();
+        EXPECT_EQ (content.getHits().back().seconds, 5.0);
+        EXPECT_TRUE (candidates.hasKeyboardFocus (true));
+        press (*window, juce::KeyPress (juce::KeyPress::escapeKey));
+        EXPECT_FALSE (window->isVisible());
     }
 
     TEST (FindTempoComponent, ControlTOpensTheWindowFromTheMainComponent)

@@ -1,4 +1,5 @@
 #include "UiTestSupport.h"
+#include "theme/Theme.h"
 #include "ui/main/SegmentListComponent.h"
 
 #include <gtest/gtest.h>
@@ -513,6 +514,52 @@ namespace
             EXPECT_LT (links[0].bounds.getCentreX(), 12.0f);
             EXPECT_GT (links[1].bounds.getCentreX(), 12.0f);
         }
+    }
+
+    TEST (SegmentListRows, ARowShowsTheTimeOfTheHitItIsNamedAfterAndKeepsItsStartInTheTooltip)
+    {
+        Panel panel;
+        panel.state.updateSegment (0, [] (SegmentData& s)
+                                   {
+                                       s.name = "Door slam";
+                                       s.startName = "Opening";
+                                       s.startTimecode = "01:00:00:00";
+                                       s.endTimecode = "01:00:12:05"; });
+        panel.list.refresh();
+
+        auto& row = panel.row (0);
+        auto* tooltip = dynamic_cast<juce::TooltipClient*> (&row);
+        ASSERT_NE (tooltip, nullptr);
+        EXPECT_EQ (tooltip->getTooltip(), "Starts at 01:00:00:00 (Opening), ends at 01:00:12:05 (Door slam)");
+        EXPECT_TRUE (panel.list.getNameForRow (0).startsWith (juce::String::fromUTF8 ("Opening \xe2\x86\x92 Door slam, 01:00:00:00 to 01:00:12:05, ")));
+
+        // The monospaced time under the name is the end's, glyph for glyph.
+        const auto monoGlyphs = [] (const test::PaintRecorder& recorder)
+        {
+            std::vector<int> numbers;
+
+            for (const auto& glyph : recorder.glyphs)
+                if (juce::approximatelyEqual (glyph.font.getHeight(), 13.25f))
+                    numbers.push_back (glyph.glyphNumber);
+
+            return numbers;
+        };
+
+        test::PaintRecorder painted (row.getLocalBounds());
+        {
+            juce::Graphics g (painted);
+            row.paintEntireComponent (g, true);
+        }
+
+        test::PaintRecorder expected ({ 0, 0, 400, 40 });
+        {
+            juce::Graphics g (expected);
+            g.setFont (theme::monoFont (13.25f, juce::Font::plain));
+            g.drawText ("01:00:12:05", 0, 0, 400, 40, juce::Justification::centredLeft, false);
+        }
+
+        EXPECT_EQ (monoGlyphs (painted), monoGlyphs (expected));
+        EXPECT_EQ (monoGlyphs (painted).size(), 11u);
     }
 
     TEST (SegmentListRows, RowsAreReusedAndRowsOutsideTheListPaintNoCard)
