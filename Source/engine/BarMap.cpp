@@ -84,7 +84,7 @@ std::vector<BarRow> buildBarMap (const std::vector<SegmentData>& segments)
     const auto firstRate = findFrameRate (first.frameRateLabel);
     const auto origin = timecodeToSeconds (first.startTimecode, firstRate);
 
-    std::vector<MapHit> hits { { 0, 0.0, "Start" } };
+    std::vector<MapHit> hits { { 0, 0.0, first.startName.isNotEmpty() ? first.startName : juce::String ("Start") } };
     std::vector<const MapSegment*> spans; // the segments that span ticks, where bars can start
 
     for (const auto& laid : layout.segments)

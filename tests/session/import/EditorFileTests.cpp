@@ -385,7 +385,7 @@ namespace
             for (size_t i = 0; i < original.hits.size(); ++i)
             {
                 EXPECT_EQ (import.hits[i].timecode, original.hits[i].timecode);
-                EXPECT_EQ (import.hits[i].name, i == 0 ? juce::String ("Start") : original.hits[i].name);
+                EXPECT_EQ (import.hits[i].name, original.hits[i].name); // the first one too: the map names the start after it
             }
         }
     }
