@@ -5,6 +5,7 @@
 #include "session/io/AtomicFile.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace spanmark
 {
@@ -61,7 +62,7 @@ juce::String barMapMeterText (const BarRow& row)
 juce::String buildBarMapTabText (const std::vector<BarRow>& rows)
 {
     juce::StringArray lines;
-    lines.add (juce::StringArray (tableColumns).joinIntoString ("\t"));
+    lines.add (juce::StringArray (tableColumns, (int) std::size (tableColumns)).joinIntoString ("\t"));
 
     for (const auto& row : rows)
     {
