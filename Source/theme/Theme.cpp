@@ -139,6 +139,29 @@ namespace
                                     .translated ((float) areaPosition.x, (float) areaPosition.y));
         return true;
     }
+
+    /** The card within a clip reduced to it (the renderer builds each shape's coverage over the
+        whole clip, so a small clip keeps that work to the card's size), from the image cache
+        when mayBlit and the context allows it.
+    */
+    void drawCardClipped (juce::Graphics& g, juce::Rectangle<float> bounds, const CardLook& look, bool mayBlit)
+    {
+        {
+            const juce::Graphics::ScopedSaveState saved (g);
+            const auto area = cardArea (bounds);
+
+            if (g.reduceClipRegion (area))
+            {
+                auto relative = look;
+                relative.bounds = bounds - area.getPosition().toFloat();
+
+                if (! (mayBlit && drawCachedCard (g, relative, area.getPosition())))
+                    paintCard (g, bounds, relative);
+            }
+        }
+
+        g.setColour (look.outline);
+    }
 } // namespace
 
 void drawCard (juce::Graphics& g,
@@ -149,22 +172,7 @@ void drawCard (juce::Graphics& g,
                float cornerSize,
                float outlineThickness)
 {
-    {
-        // The renderer builds each shape's coverage over the whole clip: keeping the clip to
-        // the card keeps that work to the card's size.
-        const juce::Graphics::ScopedSaveState saved (g);
-        const auto area = cardArea (bounds);
-
-        if (g.reduceClipRegion (area))
-        {
-            const CardLook look { bounds - area.getPosition().toFloat(), top, bottom, outlineColour, cornerSize, outlineThickness };
-
-            if (! drawCachedCard (g, look, area.getPosition()))
-                paintCard (g, bounds, look);
-        }
-    }
-
-    g.setColour (outlineColour);
+    drawCardClipped (g, bounds, { bounds, top, bottom, outlineColour, cornerSize, outlineThickness }, true);
 }
 
 void drawCardDirectly (juce::Graphics& g,
@@ -175,21 +183,7 @@ void drawCardDirectly (juce::Graphics& g,
                        float cornerSize,
                        float outlineThickness)
 {
-    {
-        // The renderer builds each shape's coverage over the whole clip: keeping the clip to
-        // the card keeps that work to the card's size.
-        const juce::Graphics::ScopedSaveState saved (g);
-        const auto area = cardArea (bounds);
-
-        if (g.reduceClipRegion (area))
-        {
-            const CardLook look { bounds - area.getPosition().toFloat(), top, bottom, outlineColour, cornerSize, outlineThickness };
-
-            paintCard (g, bounds, look);
-        }
-    }
-
-    g.setColour (outlineColour);
+    drawCardClipped (g, bounds, { bounds, top, bottom, outlineColour, cornerSize, outlineThickness }, false);
 }
 
 //==============================================================================
