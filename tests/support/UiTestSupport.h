@@ -4,6 +4,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <algorithm>
 #include <functional>
 
 /** Helpers for the component tests, on top of the theme's test helpers: the look-and-feel on one
@@ -117,6 +118,35 @@ inline bool sameImages (const juce::Image& a, const juce::Image& b)
                 return false;
 
     return true;
+}
+
+/** The largest difference of any channel of any pixel between two images of the same size,
+    or 256 when their sizes differ.
+*/
+inline int maxChannelDifference (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return 256;
+
+    const juce::Image::BitmapData pa (a, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData pb (b, juce::Image::BitmapData::readOnly);
+    auto largest = 0;
+
+    for (auto y = 0; y < a.getHeight(); ++y)
+    {
+        for (auto x = 0; x < a.getWidth(); ++x)
+        {
+            const auto p = pa.getPixelColour (x, y);
+            const auto q = pb.getPixelColour (x, y);
+            largest = std::max ({ largest,
+                                  std::abs (p.getRed() - q.getRed()),
+                                  std::abs (p.getGreen() - q.getGreen()),
+                                  std::abs (p.getBlue() - q.getBlue()),
+                                  std::abs (p.getAlpha() - q.getAlpha()) });
+        }
+    }
+
+    return largest;
 }
 
 /** The number of glyphs a recorder saw in a colour, at a font height, bold or not, in the

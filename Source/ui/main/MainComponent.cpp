@@ -6,6 +6,7 @@
 #include "ui/app/Zoom.h"
 #include "ui/main/MainBackdrop.h"
 #include "ui/main/MainLayout.h"
+#include "ui/main/OverBackdropImage.h"
 
 #include <initializer_list>
 
@@ -22,6 +23,12 @@ MainComponent::MainComponent (const juce::File& appDataFolder)
 
     for (auto* panel : std::initializer_list<juce::Component*> { &headerPanel, &segmentList, &timingPanel, &musicalPanel, &resultPanel, &commandPanel })
         addAndMakeVisible (panel);
+
+    // The result box and the segment rows sit straight on the backdrop: each is kept as one
+    // opaque image of the backdrop with it painted over, so a repaint copies it once.
+    OverBackdropImage::install (resultPanel.getResultBox(), *this, backdrop);
+    segmentList.setRowPreparer ([this] (juce::Component& row)
+                                { OverBackdropImage::install (row, *this, backdrop); });
 
     // Added after the panels, so that it comes after their controls.
     keepingNotice.setColour (juce::Label::textColourId, theme::palette::warning);

@@ -472,6 +472,9 @@ juce::Component* SegmentListComponent::refreshComponentForRow (int rowNumber, bo
         // The list box hands over ownership of a component we cannot reuse.
         delete existingComponentToUpdate;
         row = new SegmentRowComponent (appState);
+
+        if (prepareRow != nullptr)
+            prepareRow (*row);
     }
 
     row->setRow (rowNumber, isRowSelected);
@@ -485,6 +488,16 @@ void SegmentListComponent::selectedRowsChanged (int lastRowSelected)
     // A cleared selection (-1) is not a choice of the user.
     if (lastRowSelected >= 0)
         appState.setSelectedIndex (lastRowSelected);
+}
+
+void SegmentListComponent::setRowPreparer (std::function<void (juce::Component&)> prepare)
+{
+    prepareRow = std::move (prepare);
+
+    if (prepareRow != nullptr)
+        for (int row = 0; row < getNumRows(); ++row)
+            if (auto* component = listBox.getComponentForRowNumber (row))
+                prepareRow (*component);
 }
 
 //==============================================================================

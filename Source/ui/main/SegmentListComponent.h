@@ -64,6 +64,11 @@ public:
     /** F2 renames the selected row; Space chains or unchains it. */
     bool keyPressed (const juce::KeyPress& key) override;
 
+    /** Calls prepare with every row component, those shown now and each one the list makes
+        later, before it is shown (the main component gives each row its cached image).
+    */
+    void setRowPreparer (std::function<void (juce::Component&)> prepare);
+
 private:
     void finishRenaming (bool keepTypedName);
 
@@ -78,6 +83,7 @@ private:
     juce::TextButton removeButton { "Remove" };
     juce::TextEditor nameEditor { "nameEditor" };
     int renamingRow = -1;
+    std::function<void (juce::Component&)> prepareRow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SegmentListComponent)
 };
