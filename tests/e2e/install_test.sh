@@ -83,7 +83,7 @@ else
 fi
 
 # The menu entry starts the command the prefix installs, with the icon the prefix installs.
-grep -qx 'Exec=spanmark' "$prefix/share/applications/org.spanmark.Spanmark.desktop" || fail "the menu entry does not run spanmark"
+grep -qx 'Exec=spanmark %f' "$prefix/share/applications/org.spanmark.Spanmark.desktop" || fail "the menu entry does not run spanmark"
 grep -qx 'Icon=org.spanmark.Spanmark' "$prefix/share/applications/org.spanmark.Spanmark.desktop" || fail "the menu entry's icon is not the installed one"
 
 make_fake_xdg_open
