@@ -554,7 +554,9 @@ namespace
             auto& change = changes[static_cast<size_t> (k - first)];
             change.changed = true;
             change.caughtDelta += delta;
-            change.requiredDelta += required ? delta : 0;
+
+            if (required)
+                change.requiredDelta += delta;
         }
 
         const Change& at (std::int64_t k) const noexcept { return changes[static_cast<size_t> (k - first)]; }
@@ -639,7 +641,7 @@ namespace
             // The crossings are gathered a batch at a time, then visited in order, each one
             // with the crossing that follows it.
             constexpr int capacity = 128;
-            double crossings[capacity];
+            double crossings[capacity + 1];
             const auto lastBeforeEnd = static_cast<double> (end - 1);
 
             // Every change a window records is at or after its first candidate, ceil (at − reach).
@@ -649,8 +651,10 @@ namespace
                 const auto last = crossings[count - 1];
                 const auto endsHere = ! (more[0] || more[1]) && ! (last - reach > lastBeforeEnd);
 
-                // The last one gathered waits for the crossing after it, unless it is the hit's last.
-                visit (crossings, endsHere ? count : count - 1, endsHere, block);
+                // The last one gathered waits for the crossing after it, unless it is the hit's
+                // last; that one is followed by nothing, as if by a crossing infinitely far.
+                crossings[count] = std::numeric_limits<double>::infinity();
+                visit (crossings, endsHere ? count : count - 1, block);
                 pending.at = last;
                 hasPending = ! endsHere;
             }
@@ -694,10 +698,8 @@ namespace
             return count;
         }
 
-        /** Records the changes at the first `count` crossings, each followed by the next one
-            but for the last when it ends the hit's crossings.
-        */
-        void visit (const double* crossings, int count, bool endsHere, ChangeBlock& block) noexcept
+        /** Records the changes at the first `count` crossings, each followed by the next one. */
+        void visit (const double* crossings, int count, ChangeBlock& block) noexcept
         {
             // Locals, which the changes written cannot touch, so that they stay in registers.
             auto caught = current;
@@ -711,10 +713,9 @@ namespace
             {
                 const auto at = crossings[i];
                 const auto above = ceilOf (at);
-                const auto hasFollowing = ! endsHere || i + 1 < count;
 
                 if (isLone && above > upToIndex && above <= last && at > above - 1.0 + within && at < above - within
-                    && (! hasFollowing || crossings[i + 1] - slack > above))
+                    && crossings[i + 1] - slack > above)
                 {
                     caught = ! caught;
                     upTo = static_cast<std::int64_t> (above);
