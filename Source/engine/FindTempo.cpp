@@ -22,6 +22,18 @@ namespace
     /** Slack added to the tolerance, so that a hit exactly on it is caught despite rounding. */
     constexpr double toleranceSlack = 1e-9;
 
+    /** The same value as std::ceil, sooner for the values that fit a whole number: without
+        SSE4.1, std::ceil is a long sequence of instructions.
+    */
+    double ceilOf (double x) noexcept
+    {
+        if (! (std::abs (x) < 4.0e15))
+            return std::ceil (x);
+
+        const auto whole = static_cast<double> (static_cast<std::int64_t> (x));
+        return whole < x ? whole + 1.0 : whole;
+    }
+
     double clampedOr (double value, double low, double high, double fallback) noexcept
     {
         if (! std::isfinite (value))
@@ -405,41 +417,68 @@ namespace
         std::int64_t to = 0;
     };
 
+    /** The crossings of one run for evenly spaced candidates: their real-valued indices. */
+    struct StepCrossings
+    {
+        double k = 0.0, kStep = 1.0;
+        std::int64_t remaining = 0;
+        double indexPerK = 0.0, indexAtZero = 0.0; // index = indexAtZero + k × indexPerK
+        double reach = 0.0; // the slack in index units, at the highest tempo
+        double lastIndex = 0.0;
+
+        /** The next crossing that has a candidate within reach, or false when there is none. */
+        bool next (double& at) noexcept
+        {
+            while (remaining > 0)
+            {
+                const auto index = indexAtZero + k * indexPerK;
+                k += kStep;
+                --remaining;
+
+                if (index - reach > lastIndex)
+                {
+                    remaining = 0; // the crossings only go up from here
+                    return false;
+                }
+
+                if (index + reach >= 0.0)
+                {
+                    at = index;
+                    return true;
+                }
+            }
+
+            return false;
+        }
+    };
+
     struct CrossingRun
     {
         CandidateRange const* range = nullptr;
-        double k = 0.0, kStep = 1.0;
-        std::int64_t remaining = 0;
+        StepCrossings steps; // the grid points visited, and for evenly spaced candidates, the crossings
         double tempoPerK = 0.0, tempoAtZero = 0.0; // tempo = tempoAtZero + k × tempoPerK
-        double indexPerK = 0.0, indexAtZero = 0.0; // evenly spaced candidates: index = indexAtZero + k × indexPerK
-        double reach = 0.0; // evenly spaced candidates: the slack in index units, at the highest tempo
-        double lowTempo = 0.0, highTempo = 0.0, slack = 0.0, lastIndex = 0.0;
+        double lowTempo = 0.0, highTempo = 0.0, slack = 0.0;
 
         /** The next window, or false when the run is over. */
         bool next (CrossingWindow& window) noexcept
         {
-            while (remaining > 0)
+            if (! range->clicks)
+                return steps.next (window.at);
+
+            const auto lastIndex = steps.lastIndex;
+
+            while (steps.remaining > 0)
             {
-                const auto tempo = tempoAtZero + k * tempoPerK;
-                const auto at = indexAtZero + k * indexPerK;
-                k += kStep;
-                --remaining;
+                const auto tempo = tempoAtZero + steps.k * tempoPerK;
+                steps.k += steps.kStep;
+                --steps.remaining;
 
-                if (range->clicks)
-                {
-                    if (! (tempo > 0.0) || tempo * (1.0 - slack) > highTempo || tempo * (1.0 + slack) < lowTempo)
-                        continue;
-
-                    const auto from = juce::jlimit (0.0, lastIndex, std::ceil (range->indexFor (tempo * (1.0 - slack)) - 1e-6));
-                    const auto to = juce::jlimit (0.0, lastIndex, std::ceil (range->indexFor (tempo * (1.0 + slack)) + 1e-6));
-                    window = { from, static_cast<std::int64_t> (from), static_cast<std::int64_t> (to) };
-                    return true;
-                }
-
-                if (at + reach < 0.0 || at - reach > lastIndex)
+                if (! (tempo > 0.0) || tempo * (1.0 - slack) > highTempo || tempo * (1.0 + slack) < lowTempo)
                     continue;
 
-                window.at = at;
+                const auto from = juce::jlimit (0.0, lastIndex, std::ceil (range->indexFor (tempo * (1.0 - slack)) - 1e-6));
+                const auto to = juce::jlimit (0.0, lastIndex, std::ceil (range->indexFor (tempo * (1.0 + slack)) + 1e-6));
+                window = { from, static_cast<std::int64_t> (from), static_cast<std::int64_t> (to) };
                 return true;
             }
 
@@ -484,137 +523,275 @@ namespace
             run.range = &range;
             run.tempoPerK = 60.0 * hit.grid / denominator;
             run.tempoAtZero = -60.0 * c / denominator;
-            run.k = denominator > 0.0 ? firstK : lastK;
-            run.kStep = denominator > 0.0 ? 1.0 : -1.0;
-            run.remaining = static_cast<std::int64_t> (lastK - firstK) + 1;
+            run.steps.k = denominator > 0.0 ? firstK : lastK;
+            run.steps.kStep = denominator > 0.0 ? 1.0 : -1.0;
+            run.steps.remaining = static_cast<std::int64_t> (lastK - firstK) + 1;
             run.lowTempo = lowTempo;
             run.highTempo = highTempo;
             run.slack = 1e-10 * (1.0 + (60.0 * std::abs (c) / lowTempo + std::abs (d) + widthRate) / std::abs (denominator));
-            run.lastIndex = static_cast<double> (range.count - 1);
+            run.steps.lastIndex = static_cast<double> (range.count - 1);
 
             const auto inverseStep = 1.0 / range.step;
-            run.indexPerK = run.tempoPerK * inverseStep;
-            run.indexAtZero = run.tempoAtZero * inverseStep - static_cast<double> (range.firstMultiple);
-            run.reach = highTempo * (1.0 + run.slack) * run.slack * inverseStep + 1e-6;
+            run.steps.indexPerK = run.tempoPerK * inverseStep;
+            run.steps.indexAtZero = run.tempoAtZero * inverseStep - static_cast<double> (range.firstMultiple);
+            run.steps.reach = highTempo * (1.0 + run.slack) * run.slack * inverseStep + 1e-6;
         }
 
         // Both runs share the larger reach, so that ordering crossings by index orders their windows.
-        runs[0].reach = runs[1].reach = juce::jmax (runs[0].reach, runs[1].reach);
+        runs[0].steps.reach = runs[1].steps.reach = juce::jmax (runs[0].steps.reach, runs[1].steps.reach);
         return true;
     }
 
-    /** Every status change of every counted hit across the candidates. */
-    std::vector<Change> findChanges (const Search& search, const std::vector<char>& firstCaught, const std::function<bool()>& shouldStop)
+    /** The changes of a stretch of candidates, from candidate `first` on. */
+    struct ChangeBlock
     {
-        const auto& range = search.range;
-        std::vector<Change> changes (static_cast<size_t> (range.count));
+        std::int64_t first = 0;
+        std::vector<Change> changes;
 
-        for (size_t h = 0; h < search.counted.size(); ++h)
+        void flip (std::int64_t k, bool nowCaught, bool required) noexcept
         {
-            if (shouldStop != nullptr && shouldStop())
-                return {};
+            const auto delta = nowCaught ? 1 : -1;
+            auto& change = changes[static_cast<size_t> (k - first)];
+            change.changed = true;
+            change.caughtDelta += delta;
 
-            const auto& hit = search.counted[h];
-            auto current = firstCaught[h] != 0;
-            auto evaluatedUpTo = std::int64_t { 0 };
+            if (required)
+                change.requiredDelta += delta;
+        }
 
-            const auto evaluate = [&] (std::pair<std::int64_t, std::int64_t> window)
-            {
-                for (auto k = juce::jmax (window.first, evaluatedUpTo + 1); k <= window.second; ++k)
-                {
-                    const auto caught = caughtAt (search, hit, range.tempoAt (k));
+        const Change& at (std::int64_t k) const noexcept { return changes[static_cast<size_t> (k - first)]; }
 
-                    if (caught != current)
-                    {
-                        const auto delta = caught ? 1 : -1;
-                        auto& change = changes[static_cast<size_t> (k)];
-                        change.changed = true;
-                        change.caughtDelta += delta;
-                        change.requiredDelta += hit.required ? delta : 0;
-                        current = caught;
-                    }
-                }
+        /** Moves the block to start at `next`, keeping what was already found from there on. */
+        void moveTo (std::int64_t next)
+        {
+            const auto kept = changes.begin() + juce::jmin (next - first, static_cast<std::int64_t> (changes.size()));
+            const auto rest = std::copy (kept, changes.end(), changes.begin());
+            std::fill (rest, changes.end(), Change {});
+            first = next;
+        }
+    };
 
-                evaluatedUpTo = juce::jmax (evaluatedUpTo, window.second);
-            };
+    /** One counted hit's status changes across the candidates, found in increasing candidate
+        order. The pass pauses where asked and resumes later, so that all the hits can fill one
+        block of candidates before the next.
+    */
+    class HitPass
+    {
+    public:
+        HitPass (const Search& searchToUse, const CountedHit& hitToUse, bool caughtAtFirst) noexcept
+            : search (&searchToUse)
+            , hit (&hitToUse)
+            , current (caughtAtFirst)
+        {
+            const auto& range = search->range;
+            everyCandidate = ! crossingRuns (*search, *hit, runs);
+            lastIndex = static_cast<double> (range.count - 1);
 
-            CrossingRun runs[2];
-
-            if (! crossingRuns (search, hit, runs))
-            {
-                evaluate ({ 1, range.count - 1 });
-                continue;
-            }
+            if (everyCandidate)
+                return;
 
             // A lone crossing between two candidates, well away from both, changes the status at
             // the candidate above it; that is known without evaluating it, when the hit's catch
             // window stays under half its grid (so every crossing is a real change of status)
             // and the crossing's distance from the candidates dwarfs the rounding of the exact
             // rule. Otherwise the window is evaluated.
-            const auto widthRate = (search.tolerance + toleranceSlack) / hit.fps;
+            const auto widthRate = (search->tolerance + toleranceSlack) / hit->fps;
             const auto highTempo = range.tempoAt (range.count - 1);
-            const auto leastDenominator = juce::jmin (std::abs (hit.offset - widthRate), std::abs (hit.offset + widthRate));
-            const auto lone = ! range.clicks && widthRate * highTempo / 60.0 < 0.49 * hit.grid;
-            const auto margin = juce::jmax (1e-3, 1e-12 * (std::abs (search.firstBeatPosition) + std::abs (hit.offset) * highTempo / 60.0 + hit.grid + 1.0) * 60.0 / (range.step * leastDenominator));
+            const auto leastDenominator = juce::jmin (std::abs (hit->offset - widthRate), std::abs (hit->offset + widthRate));
+            lone = ! range.clicks && widthRate * highTempo / 60.0 < 0.49 * hit->grid;
+            margin = juce::jmax (1e-3, 1e-12 * (std::abs (search->firstBeatPosition) + std::abs (hit->offset) * highTempo / 60.0 + hit->grid + 1.0) * 60.0 / (range.step * leastDenominator));
+            reach = runs[0].steps.reach;
 
-            // The two runs are each in order; they are merged as they are made.
-            const auto clicks = range.clicks;
-            const auto reach = runs[0].reach;
-            const auto lastIndex = static_cast<double> (range.count - 1);
-            CrossingWindow windows[2];
-            bool more[2] = { runs[0].next (windows[0]), runs[1].next (windows[1]) };
-            const auto take = [&] (CrossingWindow& window)
+            more[0] = runs[0].next (heads[0]);
+            more[1] = runs[1].next (heads[1]);
+            hasPending = take (pending);
+        }
+
+        /** How many candidates past the pause point this pass may record a change at; the
+            whole range when that has no bound known in advance.
+        */
+        std::int64_t spill() const noexcept
+        {
+            const auto count = search->range.count;
+
+            if (everyCandidate)
+                return 0;
+
+            if (search->range.clicks)
+                return count;
+
+            return static_cast<std::int64_t> (juce::jmin (static_cast<double> (count), std::ceil (2.0 * reach) + 2.0));
+        }
+
+        /** Records every change before candidate `end` in the block, and some after it. */
+        void runUntil (std::int64_t end, ChangeBlock& block) noexcept
+        {
+            if (everyCandidate)
             {
-                if (! (more[0] || more[1]))
-                    return false;
+                evaluate ({ 1, end - 1 }, block);
+                return;
+            }
 
-                const auto side = more[0] && (! more[1] || windows[0].at <= windows[1].at) ? 0 : 1;
-                window = windows[side];
-                more[side] = runs[side].next (windows[side]);
-                return true;
-            };
-
-            CrossingWindow window, following;
-            auto hasWindow = take (window);
-
-            while (hasWindow)
+            if (search->range.clicks)
             {
-                const auto hasFollowing = take (following);
+                runClicksUntil (end, block);
+                return;
+            }
 
-                if (clicks)
-                {
-                    evaluate ({ window.from, window.to });
-                }
-                else
-                {
-                    const auto above = std::ceil (window.at);
+            // The crossings are gathered a batch at a time, then visited in order, each one
+            // with the crossing that follows it.
+            constexpr int capacity = 128;
+            double crossings[capacity + 1];
+            const auto lastBeforeEnd = static_cast<double> (end - 1);
 
-                    if (lone && above > static_cast<double> (evaluatedUpTo) && above <= lastIndex && window.at > above - 1.0 + margin && window.at < above - margin
-                        && (! hasFollowing || following.at - reach > above))
-                    {
-                        current = ! current;
-                        const auto delta = current ? 1 : -1;
-                        auto& change = changes[static_cast<size_t> (above)];
-                        change.changed = true;
-                        change.caughtDelta += delta;
-                        change.requiredDelta += hit.required ? delta : 0;
-                        evaluatedUpTo = static_cast<std::int64_t> (above);
-                    }
-                    else
-                    {
-                        const auto from = juce::jlimit (0.0, lastIndex, std::ceil (window.at - reach));
-                        const auto to = juce::jlimit (0.0, lastIndex, std::ceil (window.at + reach));
-                        evaluate ({ static_cast<std::int64_t> (from), static_cast<std::int64_t> (to) });
-                    }
-                }
+            // Every change a window records is at or after its first candidate, ceil (at − reach).
+            while (hasPending && ! (pending.at - reach > lastBeforeEnd))
+            {
+                const auto count = gather (crossings, capacity, lastBeforeEnd);
+                const auto last = crossings[count - 1];
+                const auto endsHere = ! (more[0] || more[1]) && ! (last - reach > lastBeforeEnd);
 
-                window = following;
-                hasWindow = hasFollowing;
+                // The last one gathered waits for the crossing after it, unless it is the hit's
+                // last; that one is followed by nothing, as if by a crossing infinitely far.
+                crossings[count] = std::numeric_limits<double>::infinity();
+                visit (crossings, endsHere ? count : count - 1, block);
+                pending.at = last;
+                hasPending = ! endsHere;
             }
         }
 
-        return changes;
-    }
+    private:
+        /** Fills `into` with the pending crossing and those after it, up to the first one
+            past the block or the last one, at most `capacity` of them; returns their count.
+        */
+        int gather (double* into, int capacity, double lastBeforeEnd) noexcept
+        {
+            auto run0 = runs[0].steps, run1 = runs[1].steps;
+            auto head0 = heads[0].at, head1 = heads[1].at;
+            auto more0 = more[0], more1 = more[1];
+            auto at = pending.at;
+            auto count = 0;
+            into[count++] = at;
+
+            while (count < capacity && (more0 || more1) && ! (at - reach > lastBeforeEnd))
+            {
+                if (more0 && (! more1 || head0 <= head1))
+                {
+                    at = head0;
+                    more0 = run0.next (head0);
+                }
+                else
+                {
+                    at = head1;
+                    more1 = run1.next (head1);
+                }
+
+                into[count++] = at;
+            }
+
+            runs[0].steps = run0;
+            runs[1].steps = run1;
+            heads[0].at = head0;
+            heads[1].at = head1;
+            more[0] = more0;
+            more[1] = more1;
+            return count;
+        }
+
+        /** Records the changes at the first `count` crossings, each followed by the next one. */
+        void visit (const double* crossings, int count, ChangeBlock& block) noexcept
+        {
+            // Locals, which the changes written cannot touch, so that they stay in registers.
+            auto caught = current;
+            auto upTo = evaluatedUpTo;
+            auto upToIndex = static_cast<double> (upTo);
+            const auto required = hit->required;
+            const auto isLone = lone;
+            const auto last = lastIndex, within = margin, slack = reach;
+
+            for (int i = 0; i < count; ++i)
+            {
+                const auto at = crossings[i];
+                const auto above = ceilOf (at);
+
+                if (isLone && above > upToIndex && above <= last && at > above - 1.0 + within && at < above - within
+                    && crossings[i + 1] - slack > above)
+                {
+                    caught = ! caught;
+                    upTo = static_cast<std::int64_t> (above);
+                    upToIndex = above;
+                    block.flip (upTo, caught, required);
+                }
+                else
+                {
+                    const auto from = juce::jlimit (0.0, last, std::ceil (at - slack));
+                    const auto to = juce::jlimit (0.0, last, std::ceil (at + slack));
+                    current = caught;
+                    evaluatedUpTo = upTo;
+                    evaluate ({ static_cast<std::int64_t> (from), static_cast<std::int64_t> (to) }, block);
+                    caught = current;
+                    upTo = evaluatedUpTo;
+                    upToIndex = static_cast<double> (upTo);
+                }
+            }
+
+            current = caught;
+            evaluatedUpTo = upTo;
+        }
+
+        void runClicksUntil (std::int64_t end, ChangeBlock& block) noexcept
+        {
+            while (hasPending && pending.from < end)
+            {
+                CrossingWindow following;
+                const auto hasFollowing = take (following);
+                evaluate ({ pending.from, pending.to }, block);
+                pending = following;
+                hasPending = hasFollowing;
+            }
+        }
+
+        /** The next crossing of the two runs, which are each in order. */
+        bool take (CrossingWindow& window) noexcept
+        {
+            if (! (more[0] || more[1]))
+                return false;
+
+            const auto side = more[0] && (! more[1] || heads[0].at <= heads[1].at) ? 0 : 1;
+            window = heads[side];
+            more[side] = runs[side].next (heads[side]);
+            return true;
+        }
+
+        void evaluate (std::pair<std::int64_t, std::int64_t> window, ChangeBlock& block) noexcept
+        {
+            for (auto k = juce::jmax (window.first, evaluatedUpTo + 1); k <= window.second; ++k)
+            {
+                const auto caught = caughtAt (*search, *hit, search->range.tempoAt (k));
+
+                if (caught != current)
+                {
+                    current = caught;
+                    block.flip (k, caught, hit->required);
+                }
+            }
+
+            evaluatedUpTo = juce::jmax (evaluatedUpTo, window.second);
+        }
+
+        Search const* search;
+        CountedHit const* hit;
+        bool current;
+        bool everyCandidate = false;
+        std::int64_t evaluatedUpTo = 0;
+        CrossingRun runs[2];
+        CrossingWindow heads[2];
+        bool more[2] = { false, false };
+        CrossingWindow pending;
+        bool hasPending = false;
+        bool lone = false;
+        double margin = 0.0, reach = 0.0, lastIndex = 0.0;
+    };
 
     struct Family
     {
@@ -701,6 +878,80 @@ namespace
         const auto lowest = static_cast<double> (caught) - most;
         return { lowest / std::sqrt (lowest >= 0.0 ? mostVariance : leastVariance), highest / std::sqrt (highest >= 0.0 ? leastVariance : mostVariance) };
     }
+
+    /** Below this a family's upper bound cannot reach the families that will be offered. */
+    double thresholdFor (double lowerBound) noexcept
+    {
+        return lowerBound - 1e-9 * (1.0 + std::abs (lowerBound)); // room for rounding in the bounds
+    }
+
+    /** The families that may be offered, gathered as they are found.
+
+        A family's score lies between bounds known from its ends alone; only the families whose
+        upper bound reaches the lower bound of the last one that can be offered compete. The
+        largest lower bounds so far give a threshold that only rises, so a family below it is
+        dropped at once.
+    */
+    class Contenders
+    {
+    public:
+        explicit Contenders (const Search& searchToUse)
+            : search (searchToUse) {}
+
+        void add (const Family& family)
+        {
+            const auto& range = search.range;
+            const auto bounds = scoreBounds (search, family.caught, range.tempoAt (family.first), range.tempoAt (family.last));
+            const auto places = static_cast<size_t> (search.maxCandidates);
+            ++families;
+
+            if (lows.size() == places)
+            {
+                if (bounds.high < thresholdFor (lows.front()))
+                    return; // its low is below the threshold too, so it would not be kept among the lows
+
+                if (bounds.low > lows.front())
+                {
+                    std::pop_heap (lows.begin(), lows.end(), std::greater<double>());
+                    lows.back() = bounds.low;
+                    std::push_heap (lows.begin(), lows.end(), std::greater<double>());
+                }
+            }
+            else
+            {
+                lows.push_back (bounds.low);
+                std::push_heap (lows.begin(), lows.end(), std::greater<double>());
+            }
+
+            kept.push_back ({ family, bounds.high });
+        }
+
+        /** The families whose upper bound reaches the final threshold, in the order found. */
+        template <typename Visit>
+        bool forEach (Visit&& visit) const
+        {
+            const auto threshold = families > static_cast<size_t> (search.maxCandidates) ? thresholdFor (lows.front())
+                                                                                         : -std::numeric_limits<double>::infinity();
+
+            for (const auto& contender : kept)
+                if (! (contender.high < threshold) && ! visit (contender.family))
+                    return false;
+
+            return true;
+        }
+
+    private:
+        struct Kept
+        {
+            Family family;
+            double high = 0.0;
+        };
+
+        const Search& search;
+        size_t families = 0;
+        std::vector<double> lows; // the largest lower bounds so far, at most maxCandidates, least first
+        std::vector<Kept> kept;
+    };
 }
 
 //==============================================================================
@@ -772,13 +1023,26 @@ std::vector<TempoCandidate> findTempo (const std::vector<TempoHit>& hits, const 
     const auto& range = search.range;
     std::vector<char> caught (search.counted.size());
     const auto firstScore = scoreAt (search, range.tempoAt (0), &caught);
-    const auto changes = findChanges (search, caught, shouldStop);
 
-    if (changes.empty())
-        return {}; // stopped
+    // Every hit's changes of status are found one block of candidates at a time, so that the
+    // changes stay in cache; a pass may record some changes past its block, hence the spill.
+    std::vector<HitPass> passes;
+    passes.reserve (search.counted.size());
+    std::int64_t spill = 0;
+
+    for (size_t h = 0; h < search.counted.size(); ++h)
+    {
+        passes.emplace_back (search, search.counted[h], caught[h] != 0);
+        spill = juce::jmax (spill, passes.back().spill());
+    }
+
+    constexpr std::int64_t preferredBlock = 16384;
+    const auto blockSize = spill <= preferredBlock ? juce::jmin (range.count, preferredBlock) : range.count;
+    ChangeBlock block;
+    block.changes.resize (static_cast<size_t> (juce::jmin (range.count, blockSize + spill)));
 
     // Sweep the candidates: each one where the caught set changes starts a new family.
-    std::vector<Family> families;
+    Contenders contenders (search);
     auto requiredCaught = 0;
 
     for (size_t i = 0; i < search.counted.size(); ++i)
@@ -791,60 +1055,52 @@ std::vector<TempoCandidate> findTempo (const std::vector<TempoHit>& hits, const 
         open.last = last;
 
         if (open.caught > 0 && requiredCaught == search.requiredCount)
-            families.push_back (open);
+            contenders.add (open);
     };
 
-    for (std::int64_t k = 1; k < range.count; ++k)
+    for (std::int64_t first = 0; first < range.count; first += blockSize)
     {
-        const auto& change = changes[static_cast<size_t> (k)];
+        const auto end = juce::jmin (range.count, first + blockSize);
 
-        if (! change.changed)
-            continue;
+        for (auto& pass : passes)
+        {
+            if (shouldStop != nullptr && shouldStop())
+                return {};
 
-        close (k - 1);
-        open.first = k;
-        open.caught += change.caughtDelta;
-        requiredCaught += change.requiredDelta;
+            pass.runUntil (end, block);
+        }
+
+        for (auto k = juce::jmax<std::int64_t> (1, first); k < end; ++k)
+        {
+            const auto& change = block.at (k);
+
+            if (! change.changed)
+                continue;
+
+            close (k - 1);
+            open.first = k;
+            open.caught += change.caughtDelta;
+            requiredCaught += change.requiredDelta;
+        }
+
+        block.moveTo (end);
     }
 
     close (range.count - 1);
 
-    // A family's score lies between bounds known from its ends alone; only the families whose
-    // upper bound reaches the lower bound of the last one that can be offered compete.
-    std::vector<ScoreBounds> bounds;
-    bounds.reserve (families.size());
-
-    for (const auto& family : families)
-        bounds.push_back (scoreBounds (search, family.caught, range.tempoAt (family.first), range.tempoAt (family.last)));
-
-    auto threshold = -std::numeric_limits<double>::infinity();
-
-    if (families.size() > static_cast<size_t> (search.maxCandidates))
-    {
-        std::vector<double> lows;
-        lows.reserve (bounds.size());
-
-        for (const auto& b : bounds)
-            lows.push_back (b.low);
-
-        const auto nth = lows.begin() + (search.maxCandidates - 1);
-        std::nth_element (lows.begin(), nth, lows.end(), std::greater<double>());
-        threshold = *nth - 1e-9 * (1.0 + std::abs (*nth)); // room for rounding in the bounds
-    }
-
     std::vector<Ranked> ranked;
     std::vector<size_t> caughtHits;
 
-    for (size_t f = 0; f < families.size(); ++f)
-    {
-        if (bounds[f].high < threshold)
-            continue;
+    const auto finished = contenders.forEach ([&] (const Family& family)
+                                              {
+                                                  if (shouldStop != nullptr && shouldStop())
+                                                      return false;
 
-        if (shouldStop != nullptr && shouldStop())
-            return {};
+                                                  ranked.push_back (bestOfFamily (search, family, caughtHits));
+                                                  return true; });
 
-        ranked.push_back (bestOfFamily (search, families[f], caughtHits));
-    }
+    if (! finished)
+        return {};
 
     return rankAndTake (search, std::move (ranked));
 }

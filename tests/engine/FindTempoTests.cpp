@@ -108,6 +108,50 @@ namespace
         EXPECT_GT (nonEmpty, 200); // the comparison is not vacuous
     }
 
+    TEST (FindTempo, EqualsExhaustiveSearchOnLongCues)
+    {
+        // Long cues over wide ranges of fine steps: the search works through its candidates in
+        // blocks, with every hit pausing and resuming at each block's end, and drops most
+        // families early; the answer is still the exhaustive one.
+        struct Case
+        {
+            int hits;
+            const char* rate;
+            double tolerance, step, minTempo, maxTempo;
+            int maxCandidates;
+            bool required;
+        };
+
+        static constexpr Case cases[] = {
+            { 150, "24", 1.0, 0.001, 60.0, 180.0, 20, false },
+            { 100, "25", 0.5, 0.001, 40.0, 240.0, 3, true },
+            { 80, "29.97 DF", 3.0, 0.01, 30.0, 400.0, 50, false }, // windows too wide to pass between candidates
+        };
+
+        for (const auto& c : cases)
+        {
+            std::mt19937 random (static_cast<std::mt19937::result_type> (c.hits));
+            std::uniform_int_distribution<int> beats (1, 8);
+            std::uniform_real_distribution<double> jitter (-0.05, 0.05);
+            const HitGrid grids[] = { HitGrid::Beats, HitGrid::Bars, HitGrid::HalfBeats, HitGrid::QuarterBeats };
+            std::vector<TempoHit> hits;
+            auto time = 30.0;
+
+            for (int i = 0; i < c.hits; ++i)
+            {
+                hits.push_back (hitAt (time + (i > 0 ? jitter (random) : 0.0), grids[i % 4], c.rate));
+                time += beats (random) * 60.0 / 97.3;
+            }
+
+            hits[static_cast<size_t> (c.hits / 2)].required = c.required;
+            auto options = optionsWith (c.minTempo, c.maxTempo, c.step, c.tolerance);
+            options.maxCandidates = c.maxCandidates;
+            const auto exhaustive = findTempoExhaustive (hits, options);
+            ASSERT_FALSE (exhaustive.empty()) << c.hits;
+            expectSameResults (findTempo (hits, options), exhaustive, juce::String (c.hits) + " hits");
+        }
+    }
+
     TEST (FindTempo, HitsEveryTwoSecondsInBarsGiveOneHundredTwenty)
     {
         // Hits every 2 s: at 120 BPM in 4/4 each is exactly one bar later; 240 BPM catches them
