@@ -1,5 +1,6 @@
 #include "engine/Timecode.h"
 #include "session/export/TempoMapExport.h"
+#include "session/import/FinalCutXmlReader.h"
 #include "session/import/HitPointImport.h"
 #include "session/model/AppState.h"
 
@@ -8,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace spanmark
@@ -497,6 +500,94 @@ namespace
         const auto fcpx = readHitPoints ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE fcpxml>\n<fcpxml version=\"1.9\"><resources/></fcpxml>\n", "24", "Reel 1.fcpxml");
         EXPECT_TRUE (fcpx.hits.empty());
         EXPECT_EQ (fcpx.refusal, "Reel 1.fcpxml is a Final Cut Pro X file, which Spanmark cannot read yet; export an EDL or FCP 7 XML instead.");
+    }
+
+    juce::String describe (const std::optional<markers::FinalCutSequence>& sequence)
+    {
+        if (! sequence.has_value())
+            return "no sequence";
+
+        juce::StringArray lines;
+        lines.add ("timecode [" + sequence->start + "] [" + sequence->displayFormat + "]");
+        lines.add (sequence->hasRate ? "rate [" + sequence->timebase + "] [" + sequence->ntsc + "]" : "no rate");
+
+        for (const auto& marker : sequence->markers)
+            lines.add ("marker [" + marker.in + "] [" + marker.name + "] [" + marker.comment + "]");
+
+        for (const auto& track : sequence->videoTracks)
+        {
+            lines.add ("track");
+
+            for (const auto& item : track)
+                lines.add ((item.transition ? "transition [" : "clip [") + item.name + "] [" + item.start + "] [" + item.end + "]");
+        }
+
+        return lines.joinIntoString ("\n");
+    }
+
+    TEST (FinalCutXmlImport, OnePassReadsWhatTheTreeReads)
+    {
+        // Files in the form editors write are read in one pass, with what juce::XmlDocument's tree
+        // gives: the first child of each name (in any case), text split by elements and comments
+        // with its whitespace-only runs dropped, CDATA as it is, references, CR LF as LF, the
+        // sequence nearest the root. Anything else is left to the tree.
+        struct Case
+        {
+            const char* what;
+            std::string text; // the bytes as they are, malformed UTF-8 too
+            bool onePass;
+        };
+
+        const Case cases[] = {
+            { "as Premiere writes it", finalCutXml ("30", "TRUE", "01:00:00;00", "DF").toStdString(), true },
+            { "comments, CDATA, references, CR LF",
+              "<?xml version=\"1.0\"?>\r\n<!-- by hand -->\r\n<!DOCTYPE xmeml [ <!ELEMENT xmeml ANY> ]>\r\n<xmeml version=\"5\"><!-- c --><sequence id='s'>\r\n"
+              "<marker><name> Door <!-- x --> slam &amp; &lt;crash&gt; &#233;&#x20AC;\r\n\rend </name><in>4<!-- c -->5</in></marker>\r\n"
+              "<marker><name><![CDATA[  <raw> & ]]></name><comment>c</comment><in> 7 </in></marker></sequence></xmeml>",
+              true },
+            { "names in any case, the first of each", "<XMEML><Sequence><Rate><TimeBase>25</TimeBase><timebase>24</timebase></Rate><rate><ntsc>TRUE</ntsc></rate>"
+                                                      "<Marker><NAME>A</NAME><name>B</name><IN>1</IN></Marker><timecode><string/><string>01:00:00:00</string></timecode></Sequence></XMEML>",
+              true },
+            { "text across elements", "<xmeml><sequence><marker><name>a<b/>  <c>b</c><![CDATA[ ]]>c<d/>\xc2\xa0<e/>\xe3\x80\x80</name><in>1<x/>2</in></marker></sequence></xmeml>", true },
+            { "the sequence nearest the root", "<xmeml><project><children><sequence id=\"deep\"><marker><in>1</in></marker></sequence></children></project>"
+                                               "<sequence id=\"near\"><marker><in>2</in></marker></sequence><sequence><marker><in>3</in></marker></sequence></xmeml>",
+              true },
+            { "a nested sequence is a clip's", "<xmeml><sequence><media><video><track><clipitem><name>Nest</name><start>0</start><end>10</end>"
+                                               "<sequence><marker><in>99</in></marker></sequence></clipitem><transitionitem><start>5</start></transitionitem>"
+                                               "<generatoritem><start>7</start></generatoritem></track><track/></video><video><track><clipitem/></track></video></media>"
+                                               "<marker><in>3</in></marker></sequence></xmeml>",
+              true },
+            { "attributes", "<xmeml a = '1>2' b=\"&quot;&#60;\"c=\"\"><sequence\tid=\"x\" /></xmeml>", true },
+            { "no sequence", "<xmeml version=\"4\"><project/></xmeml>", true },
+            { "text after the root is not read", "<xmeml><sequence><marker><in>1</in></marker></sequence></xmeml> trailing <junk", true },
+            { "a close tag that does not match", "<xmeml><sequence><marker><in>1</in></mark><marker><in>2</in></marker></sequence></xmeml>", false },
+            { "an unquoted attribute", "<xmeml><sequence><marker id=1><in>1</in></marker></sequence></xmeml>", false },
+            { "cut short", "<xmeml><sequence><marker><in>1</in>", false },
+            { "an unterminated comment", "<xmeml><sequence><marker><in>1</in></marker><!-- </sequence></xmeml>", false },
+            { "a name that is not ASCII", "<xmeml><s\xc3\xa9quence/><sequence><marker><in>1</in></marker></sequence></xmeml>", false },
+            { "markup inside a tag", "<xmeml <!-- c -->><sequence><marker><in>1</in></marker></sequence></xmeml>", false },
+            { "a space after '<'", "<xmeml><sequence>< marker><in>1</in></marker></sequence></xmeml>", false },
+            { "another root", "<project><sequence><marker><in>1</in></marker></sequence></project>", false },
+            { "malformed UTF-8", "<xmeml><sequence><marker><name>\xe9</name><in>1</in></marker></sequence></xmeml>", false },
+            { "a NUL reference", "<xmeml><sequence><marker><name>A&#0;B</name><in>1</in></marker></sequence></xmeml>", false },
+        };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.what);
+            const markers::View text (c.text);
+            const auto scan = markers::scanFinalCutSequence (text);
+            EXPECT_EQ (scan.handled, c.onePass);
+
+            if (scan.handled)
+            {
+                EXPECT_EQ (describe (scan.sequence), describe (markers::parseFinalCutSequence (text)));
+            }
+        }
+
+        const auto scan = markers::scanFinalCutSequence (cases[1].text);
+        EXPECT_EQ (describe (scan.sequence), juce::String::fromUTF8 ("timecode [] []\nno rate\nmarker [45] [Door  slam & <crash> \xc3\xa9\xe2\x82\xac\n\nend] []\n"
+                                                                     "marker [7] [<raw> &] [c]"));
     }
 
     //==============================================================================
