@@ -3,8 +3,8 @@
 # virtual display with no window manager and a home of its own.
 #   1. A session is built by typing (two hit points, tempos typed into the editor).
 #   2. Ctrl+S saves it through the save dialog (zenity); the title names the file; Ctrl+Q quits.
-#   3. A new start reopens it by itself; File > Open Recent opens it again: Copy Result gives the
-#      same bytes.
+#   3. A new start reopens it by itself; after Ctrl+N, File > Open Recent opens it again: Copy
+#      Result gives the same bytes.
 #   4. An edit, then SIGKILL once the kept copy holds it; a new start brings the session back by
 #      itself, with its file and the edit unsaved.
 #   5. That session with its unsaved changes: Quit asks; Cancel keeps the app; Quit again with
