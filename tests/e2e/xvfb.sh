@@ -166,15 +166,15 @@ type_into_dialog()
 
 # confirm_dialog <window>: presses Return in the dialog until it closes: a file dialog can drop a
 # Return that comes while it is still completing the typed name. Return is pressed again only
-# after 5 s in which the dialog stayed; false if it stays for 30 s.
+# after 3 s in which the dialog stayed; false if it stays for 30 s.
 confirm_dialog()
 {
     local dialog="$1"
 
-    for _ in 1 2 3 4 5 6; do
+    for _ in $(seq 10); do
         xdotool windowfocus --sync "$dialog" > /dev/null 2>&1 || return 0
         xdotool key Return
-        wait_for 5 window_gone "$dialog" && return 0
+        wait_for 3 window_gone "$dialog" && return 0
     done
 
     return 1
