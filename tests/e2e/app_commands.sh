@@ -65,21 +65,10 @@ xdotool type --delay 30 "96"
 xdotool key Return
 
 "$expected_tool" results "$work/expected_one.txt" 96
-# clipboard_is <file>: the clipboard holds exactly the file's bytes.
-clipboard_is()
-{
-    xclip -o -selection clipboard > "$work/clipboard.txt" 2> /dev/null && cmp -s "$work/clipboard.txt" "$1"
-}
 
-# Copy Result, then the clipboard must come to hold exactly the given file's bytes. Retried,
-# because the click may be handled before the typed text it follows.
-copy_gives()
-{
-    click_at "${copy_result[@]}"
-    wait_for 1 clipboard_is "$1"
-}
-
-wait_for 10 copy_gives "$work/expected_one.txt" \
+# Copy Result, again while the clipboard differs (the click may be handled before the typed
+# text it follows).
+wait_for 20 copy_gives "$work/expected_one.txt" click_at "${copy_result[@]}" \
     || fail "the clipboard after Copy Result is not the result text at 96 BPM:
 $(diff "$work/expected_one.txt" "$work/clipboard.txt" || true)"
 
@@ -87,19 +76,23 @@ $(diff "$work/expected_one.txt" "$work/clipboard.txt" || true)"
 click_at "${add_hit_point[@]}"
 "$expected_tool" results "$work/expected_two.txt" 96 96
 
-wait_for 10 copy_gives "$work/expected_two.txt" \
+wait_for 20 copy_gives "$work/expected_two.txt" click_at "${copy_result[@]}" \
     || fail "after Add Hit Point, Copy Result did not give two segments' results:
 $(diff "$work/expected_two.txt" "$work/clipboard.txt" || true)"
 screenshot app_commands_two_segments
 
 # --- Type a tempo for the new segment without completing it, then click the first segment's
-# row: the typed tempo stays with the second segment, and the first keeps its own.
+# row: the typed tempo stays with the second segment, and the first keeps its own. Copy Result
+# shows when the click has been handled.
 click_at "${tempo_editor[@]}"
 xdotool key ctrl+a
 xdotool type --delay 30 "150"
-sleep 0.5
 click_at "${first_row[@]}"
-sleep 0.5
+"$expected_tool" results "$work/expected_left.txt" 96 150
+
+wait_for 20 copy_gives "$work/expected_left.txt" click_at "${copy_result[@]}" \
+    || fail "after a click on the first row, Copy Result did not give the tempo typed for the second:
+$(diff "$work/expected_left.txt" "$work/clipboard.txt" || true)"
 
 # --- Export CSV: a save dialog opens; a second click replaces it with a new one.
 dialogs()
@@ -142,14 +135,9 @@ only_new_dialog()
 wait_for 30 only_new_dialog || fail "a second export did not replace the open dialog (dialog processes: $(dialog_pids | tr '\n' ' '), first $first_pid)"
 dialog="$(dialogs)"
 
-# With no window manager the dialog gets the keyboard only when given the focus. Typing a full
-# path into the name field saves there; the name's .txt becomes .csv.
-xdotool windowfocus --sync "$dialog"
-sleep 0.5
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 20 "$work/saved/cues.txt"
-sleep 0.3
-xdotool key Return
+# Typing a full path into the name field saves there; the name's .txt becomes .csv.
+type_into_dialog "$dialog" "$work/saved/cues.txt" || fail "the save dialog's name field did not take the typed path"
+confirm_dialog "$dialog" || fail "the save dialog did not close on Return"
 
 wait_for 30 test -s "$work/saved/cues.csv" || fail "the export wrote no cues.csv (saved: $(ls -A "$work/saved"))"
 wait_for 10 no_dialog || fail "the save dialog did not close"

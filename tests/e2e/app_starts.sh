@@ -17,20 +17,19 @@ source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 e2e_start app_starts "$out" Xvfb xdotool xwd /usr/bin/convert
 mkdir -p "$work/home"
 
-# settled_size <window> <want w> <want h>: waits up to 5 s for the window to have that size; sets
+# size_is <window> <w> <h>: the window has that size; sets x, y, w and h to its geometry.
+size_is()
+{
+    eval "$(xdotool getwindowgeometry --shell "$1" 2> /dev/null | grep -E '^(X|Y|WIDTH|HEIGHT)=[0-9-]+$' || true)"
+    x="${X:-$x}" y="${Y:-$y}" w="${WIDTH:-$w}" h="${HEIGHT:-$h}"
+    [ "$w" = "$2" ] && [ "$h" = "$3" ]
+}
+
+# settled_size <window> <want w> <want h>: waits up to 20 s for the window to have that size; sets
 # x, y, w and h to its last geometry.
 settled_size()
 {
-    for _ in $(seq 50); do
-        eval "$(xdotool getwindowgeometry --shell "$1" 2> /dev/null | grep -E '^(X|Y|WIDTH|HEIGHT)=[0-9-]+$' || true)"
-        x="${X:-$x}" y="${Y:-$y}" w="${WIDTH:-$w}" h="${HEIGHT:-$h}"
-        if [ "$w" = "$2" ] && [ "$h" = "$3" ]; then
-            return 0
-        fi
-        sleep 0.1
-    done
-
-    return 1
+    wait_for 20 size_is "$@"
 }
 
 # check_screen <screen w> <screen h> <window w> <window h> [font folder] [minimum w] [minimum h]

@@ -33,7 +33,8 @@ start_screen 1920 1080
 printf 'Xft/DPI %d\n' $((192 * 1024)) > "$work/xsettingsd.conf"
 xsettingsd -c "$work/xsettingsd.conf" > "$work/xsettingsd.log" 2>&1 &
 settings_pid=$!
-sleep 1
+wait_for 20 grep -q 'Took ownership of selection' "$work/xsettingsd.log" \
+    || fail "xsettingsd did not take the settings selection: $(cat "$work/xsettingsd.log")"
 
 # window_is <w> <h> <x> <y>: the window has that size and place on the screen (then wx and wy
 # are its place).
@@ -57,17 +58,17 @@ painted_at()
     px=$((wx + 100 * scale / 100))
     py=$((wy + (24 + 90) * scale / 100))
     xdotool mousemove "$((wx + 300))" "$((wy + 300))" mousemove "$((wx + 301))" "$((wy + 301))"
-    sleep 0.1
     screenshot "$2"
     IFS=, read -r r g <<< "$(/usr/bin/convert "$out/$2.png" -format "%[fx:int(255*p{$px,$py}.r)],%[fx:int(255*p{$px,$py}.g)]" info:)"
     [ "$g" -gt $((r + 20)) ]
 }
 
-# press <keys>: a key for the main window (a click on the header gives it the keyboard first).
+# press <keys>: a key for the main window (a click on the header gives it the keyboard first;
+# the key follows the click in the window's queue).
 press()
 {
     xdotool mousemove "$((wx + 400))" "$((wy + 200))" click 1
-    sleep 0.3
+    wait_for 20 has_focus "$window" || fail "a click on the header did not give the window the keyboard"
     xdotool key --clearmodifiers "$1"
 }
 

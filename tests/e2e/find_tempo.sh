@@ -32,14 +32,19 @@ find_tempo_window()
     xdotool search --name '^Find Tempo$' 2> /dev/null | head -n 1
 }
 
+find_tempo_open()
+{
+    [ -n "$(find_tempo_window)" ]
+}
+
+# The key again while no window opens (it may reach the window before it takes the keyboard).
 open_find_tempo()
 {
     xdotool windowfocus --sync "$window" 2> /dev/null || true
     xdotool key --clearmodifiers ctrl+t
-    sleep 0.3
-    [ -n "$(find_tempo_window)" ]
+    wait_for 5 find_tempo_open
 }
-wait_for 20 open_find_tempo || fail "Ctrl+T opened no Find Tempo window"
+wait_for 30 open_find_tempo || fail "Ctrl+T opened no Find Tempo window"
 ft="$(find_tempo_window)"
 
 # at_origin: moves the window to the screen's top left corner and is true once it is there.
@@ -63,7 +68,8 @@ apply_button=(106 726)
 copy_button=(265 726)
 close_button=(1109 726)
 
-# --- Copy: the report lists 60 BPM first.
+# --- Copy: the report lists 60 BPM first (copied again while it does not: the search may still
+# be running).
 report_lists_60_first()
 {
     xclip -o -selection clipboard > "$work/report.txt" 2> /dev/null && grep -q "^1	60.000	24-0	1 of 1 hits	0.1	0.00$" "$work/report.txt"
@@ -72,14 +78,14 @@ report_lists_60_first()
 copy_report()
 {
     ft_click "${copy_button[@]}"
-    wait_for 1 report_lists_60_first
+    wait_for 2 report_lists_60_first
 }
-wait_for 20 copy_report || fail "Find Tempo's Copy did not give 60 BPM first: $(cat "$work/report.txt" 2> /dev/null)"
+wait_for 30 copy_report || fail "Find Tempo's Copy did not give 60 BPM first: $(cat "$work/report.txt" 2> /dev/null)"
 cp "$work/report.txt" "$out/find_tempo_report.txt"
 
-# --- Apply to Timeline, then Close.
+# --- Apply to Timeline, then Close (the clicks reach the window in that order); Copy Result
+# below shows the tempo applied.
 ft_click "${apply_button[@]}"
-sleep 0.5
 ft_click "${close_button[@]}"
 
 hidden()
@@ -90,13 +96,8 @@ wait_for 10 hidden || fail "Close left the Find Tempo window visible"
 
 # --- Copy Result in the main window gives the session at 60 BPM.
 "$expected_tool" results "$work/expected.txt" 60
-copy_result_gives()
-{
-    xdotool mousemove "$((wx + 475))" "$((wy + 808))" click 1
-    sleep 0.2
-    xclip -o -selection clipboard > "$work/clipboard.txt" 2> /dev/null && cmp -s "$work/clipboard.txt" "$work/expected.txt"
-}
-wait_for 20 copy_result_gives || fail "Copy Result after Apply is not the result at 60 BPM:
+wait_for 30 copy_gives "$work/expected.txt" xdotool mousemove "$((wx + 475))" "$((wy + 808))" click 1 \
+    || fail "Copy Result after Apply is not the result at 60 BPM:
 $(diff "$work/expected.txt" "$work/clipboard.txt" || true)"
 screenshot find_tempo_applied
 

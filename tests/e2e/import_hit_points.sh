@@ -70,23 +70,18 @@ window_of()
 ctrl_i_opens_dialog()
 {
     xdotool mousemove "$((wx + 640))" "$((wy + 40))" click 1
-    sleep 0.3
+    wait_for 20 has_focus "$window" || return 1
     xdotool key ctrl+i
     wait_for 20 window_of dialog
 }
 ctrl_i_opens_dialog || ctrl_i_opens_dialog || ctrl_i_opens_dialog || fail "Ctrl+I opened no open dialog"
 dialog="$(window_of dialog)"
-xdotool windowfocus --sync "$dialog"
-sleep 0.5
-xdotool key --clearmodifiers ctrl+l
-sleep 0.3
-xdotool type --delay 20 "$work/markers/reel5.edl"
-sleep 0.3
-xdotool key Return
+type_into_dialog "$dialog" "$work/markers/reel5.edl" ctrl+l || fail "the open dialog's location field did not take the typed path"
+confirm_dialog "$dialog" || fail "the open dialog did not close on Return"
 
 wait_for 30 window_of app || fail "no import window after the file was chosen"
 import_window="$(window_of app)"
-sleep 0.5
+wait_for 20 viewable "$import_window" || fail "the import window was not shown"
 screenshot import_hit_points_window
 
 # --- Import: the button sits 20 pixels inside the window's bottom right corner, left of Cancel
@@ -104,14 +99,7 @@ import_closes_window || import_closes_window || import_closes_window || fail "th
 "$expected_tool" import "$work/expected.txt" "$work/markers/reel5.edl"
 grep -q -- '--- Kiss ---' "$work/expected.txt" || fail "the expected text names no Kiss segment"
 
-copy_gives()
-{
-    click_at "${copy_result[@]}"
-    sleep 0.2
-    xclip -o -selection clipboard > "$work/clipboard.txt" 2> /dev/null && cmp -s "$work/clipboard.txt" "$1"
-}
-
-wait_for 10 copy_gives "$work/expected.txt" \
+wait_for 20 copy_gives "$work/expected.txt" click_at "${copy_result[@]}" \
     || fail "Copy Result after the import is not the imported session's results:
 $(diff "$work/expected.txt" "$work/clipboard.txt" || true)"
 

@@ -82,14 +82,8 @@ click_help_expecting()
 
     # A click can arrive before the window takes input; click again until something is opened.
     for attempt in 1 2 3; do
-        xdotool mousemove "$x" "$y" sleep 0.2 click 1
-
-        for _ in $(seq 100); do
-            [ -s "$work/opened" ] && break
-            sleep 0.1
-        done
-
-        [ -s "$work/opened" ] && break
+        xdotool mousemove "$x" "$y" click 1
+        wait_for 10 test -s "$work/opened" && break
         echo "no document opened $((attempt * 10)) s after clicking Help at $x,$y"
     done
 

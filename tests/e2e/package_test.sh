@@ -45,19 +45,19 @@ installed=""
 # shellcheck source=installed_app.sh source-path=SCRIPTDIR
 source "$(dirname "${BASH_SOURCE[0]}")/installed_app.sh"
 
+# dpkg_done <argument...>: runs dpkg; true unless it failed because another program holds its
+# lock, with dpkg's status in dpkg_status.
+dpkg_done()
+{
+    dpkg_status=0
+    dpkg "$@" > "$work/dpkg.log" 2>&1 || dpkg_status=$?
+    [ "$dpkg_status" = 0 ] || ! grep -qi "lock" "$work/dpkg.log"
+}
+
 # Runs dpkg, waiting up to 10 minutes while another program (apt, another test) holds its lock.
 dpkg_waiting()
 {
-    for _ in $(seq 120); do
-        if dpkg "$@" > "$work/dpkg.log" 2>&1; then
-            return 0
-        fi
-
-        grep -qi "lock" "$work/dpkg.log" || return 1
-        sleep 5
-    done
-
-    return 1
+    wait_for 600 dpkg_done "$@" && [ "$dpkg_status" = 0 ]
 }
 
 package_status()

@@ -3,10 +3,10 @@
 # virtual display with no window manager and a home of its own.
 #   1. A session is built by typing (two hit points, tempos typed into the editor).
 #   2. Ctrl+S saves it through the save dialog (zenity); the title names the file; Ctrl+Q quits.
-#   3. A new start reopens it by itself; File > Open Recent opens it again: Copy Result gives the
-#      same bytes.
-#   4. An edit, then SIGKILL two seconds later; a new start brings the session back by itself,
-#      with its file and the edit unsaved.
+#   3. A new start reopens it by itself; after Ctrl+N, File > Open Recent opens it again: Copy
+#      Result gives the same bytes.
+#   4. An edit, then SIGKILL once the kept copy holds it; a new start brings the session back by
+#      itself, with its file and the edit unsaved.
 #   5. That session with its unsaved changes: Quit asks; Cancel keeps the app; Quit again with
 #      Don't Save ends it.
 #
@@ -55,7 +55,6 @@ type_tempo()
     xdotool key ctrl+a
     xdotool type --delay 30 "$1"
     xdotool key Return
-    sleep 0.3
 }
 
 # The window's title as UTF-8 (JUCE writes WM_NAME as UTF8_STRING; xdotool drops the em dash).
@@ -69,12 +68,11 @@ title_is()
     [ "$(window_title)" = "$1" ]
 }
 
-# Copy Result by its shortcut; the clipboard must then hold exactly the given file's bytes.
-copy_gives()
+# results_are <file>: Copy Result by its shortcut gives exactly the file's bytes (again while it
+# does not, for up to 20 s).
+results_are()
 {
-    xdotool key ctrl+shift+c
-    sleep 0.2
-    xclip -o -selection clipboard > "$work/clipboard.txt" 2> /dev/null && cmp -s "$work/clipboard.txt" "$1"
+    wait_for 20 copy_gives "$1" xdotool key ctrl+shift+c
 }
 
 # Opens the File menu and picks its item by keyboard: n downs from the top, then the keys given.
@@ -83,10 +81,11 @@ file_menu()
     local downs="$1"
     shift
     xdotool mousemove "$((wx + 20))" "$((wy + bar / 2))" click 1
-    sleep 0.5
+    wait_for 20 menus_open 1 || fail "a click on File opened no menu"
+
+    # The menu takes no keyboard: the keys go to the main window in order, and from it to the menu.
     for _ in $(seq "$downs"); do
         xdotool key Down
-        sleep 0.1
     done
     xdotool key "$@"
 }
@@ -96,15 +95,22 @@ app_ended()
     grep -q '^exit ' "$work/driver.out"
 }
 
-# --- 1. Build a session by typing: tempo 96, a new hit point with Ctrl+Return, tempo 150.
+# --- 1. Build a session by typing: tempo 96, a new hit point with Ctrl+Return, tempo 150. Copy
+# Result shows when each step has been taken, before the next one starts.
 start_app
 type_tempo 96
-xdotool key ctrl+Return
-sleep 0.3
-type_tempo 150
+"$expected_tool" results "$work/expected_typed.txt" 96
+results_are "$work/expected_typed.txt" || fail "the typed tempo is not in the results:
+$(diff "$work/expected_typed.txt" "$work/clipboard.txt" || true)"
 
+xdotool key ctrl+Return
+"$expected_tool" results "$work/expected_added.txt" 96 96
+results_are "$work/expected_added.txt" || fail "Ctrl+Return added no hit point:
+$(diff "$work/expected_added.txt" "$work/clipboard.txt" || true)"
+
+type_tempo 150
 "$expected_tool" results "$work/expected_saved.txt" 96 150
-wait_for 10 copy_gives "$work/expected_saved.txt" \
+results_are "$work/expected_saved.txt" \
     || fail "the typed session's results are not as expected:
 $(diff "$work/expected_saved.txt" "$work/clipboard.txt" || true)"
 
@@ -116,12 +122,8 @@ dialog_open()
 }
 wait_for 30 dialog_open || fail "Ctrl+S opened no save dialog"
 dialog="$(xdotool search --name '^Save Session$' | head -n 1)"
-xdotool windowfocus --sync "$dialog"
-sleep 0.5
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 20 "$work/saved/Cue 7"
-sleep 0.3
-xdotool key Return
+type_into_dialog "$dialog" "$work/saved/Cue 7" || fail "the save dialog's name field did not take the typed name"
+confirm_dialog "$dialog" || fail "the save dialog did not close on Return"
 
 saved="$work/saved/Cue 7.spanmark"
 wait_for 30 test -s "$saved" || fail "the save wrote no 'Cue 7.spanmark' (saved: $(ls -A "$work/saved"))"
@@ -142,17 +144,22 @@ driver_pid=""
 # --- 3. A new start reopens the session the last run left; File > Open Recent opens it again.
 start_app
 wait_for 10 title_is "$title" || fail "a new start did not reopen the saved session (title '$(window_title)')"
-wait_for 10 copy_gives "$work/expected_saved.txt" || fail "a new start did not reopen the saved session's hit points"
+results_are "$work/expected_saved.txt" || fail "a new start did not reopen the saved session's hit points"
+
+# A new session first, so that the title shows when Open Recent has opened the file.
+xdotool key ctrl+n
+wait_for 10 title_is "Spanmark" || fail "New Session left the title '$(window_title)'"
 
 # File: New Session, Open Session…, Open Recent; Right opens it at its first entry.
 file_menu 3 Right Return
 wait_for 10 title_is "$title" || fail "Open Recent did not open the session (title '$(window_title)')"
-wait_for 10 copy_gives "$work/expected_saved.txt" \
+results_are "$work/expected_saved.txt" \
     || fail "the reopened session's Copy Result text differs:
 $(diff "$work/expected_saved.txt" "$work/clipboard.txt" || true)"
 screenshot sessions_reopened
 
-# --- 4. An edit (the second hit point, selected as saved, gets 111), SIGKILL two seconds later.
+# --- 4. An edit (the second hit point, selected as saved, gets 111), SIGKILL once the kept copy
+# holds it.
 # Under a sanitizer build a just-opened window can miss the first click, so the edit is tried twice.
 edit_marks_title()
 {
@@ -160,7 +167,7 @@ edit_marks_title()
     wait_for 10 title_is "$title •"
 }
 edit_marks_title 111 || edit_marks_title 111 || fail "an edit did not mark the title (title '$(window_title)')"
-sleep 2
+wait_for 30 grep -qE '"tempoBpm": *111(\.0*)?[,} ]' "$kept" || fail "the kept session did not get the edit: $(cat "$kept" 2> /dev/null)"
 app_pid="$(pgrep -P "$driver_pid" | head -n 1)"
 [ -n "$app_pid" ] || fail "the app's process was not found"
 kill -KILL "$app_pid"
@@ -170,7 +177,7 @@ test -s "$kept" || fail "no kept session in $kept"
 
 start_app
 "$expected_tool" results "$work/expected_edited.txt" 96 111
-wait_for 10 copy_gives "$work/expected_edited.txt" \
+results_are "$work/expected_edited.txt" \
     || fail "a new start did not bring the edit back:
 $(diff "$work/expected_edited.txt" "$work/clipboard.txt" || true)"
 title_is "$title •" || fail "the reopened session should name its file with the unsaved mark, but the title is '$(window_title)'"
@@ -182,12 +189,16 @@ question_open()
     [ -n "$(xdotool search --name '^Spanmark$' 2> /dev/null || true)" ]
 }
 
+question_closed()
+{
+    ! question_open
+}
+
 xdotool key ctrl+q
 wait_for 10 question_open || fail "Quit with unsaved changes did not ask"
 screenshot sessions_question
 xdotool key Escape
-sleep 1
-! question_open || fail "Cancel did not close the question"
+wait_for 10 question_closed || fail "Cancel did not close the question"
 ! app_ended || fail "the app ended although Quit was cancelled"
 title_is "$title •" || fail "Cancel changed the title to '$(window_title)'"
 

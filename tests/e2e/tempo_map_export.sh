@@ -16,7 +16,7 @@ out="$5"
 
 # shellcheck source=xvfb.sh source-path=SCRIPTDIR
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
-e2e_start tempo_map_export "$out" Xvfb xdotool xwd zenity
+e2e_start tempo_map_export "$out" Xvfb xdotool xclip xwd zenity
 
 if ! "$python" -c "import mido" 2> /dev/null; then
     echo "tempo_map_export: python3-mido is missing (scripts/install-deps.sh installs it)"
@@ -45,7 +45,19 @@ click_at "${tempo_editor[@]}"
 xdotool key ctrl+a
 xdotool type --delay 30 "96"
 xdotool key Return
-sleep 0.5
+
+# Copy Result by its shortcut: the results of the one 10-second segment at 96 BPM have 16 beats.
+has_16_beats()
+{
+    xclip -o -selection clipboard 2> /dev/null | grep -qx 'Total Beats: 16.00'
+}
+
+results_at_96()
+{
+    xdotool key ctrl+shift+c
+    wait_for 2 has_16_beats
+}
+wait_for 20 results_at_96 || fail "the typed tempo did not reach the results: $(xclip -o -selection clipboard 2> /dev/null)"
 
 dialogs()
 {
@@ -67,12 +79,8 @@ shortcut_opens_dialog()
 wait_for 60 shortcut_opens_dialog || fail "Ctrl+Shift+E opened no save dialog"
 dialog="$(dialogs | head -n 1)"
 
-xdotool windowfocus --sync "$dialog"
-sleep 0.5
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 20 "$work/saved/cue 1M1"
-sleep 0.3
-xdotool key Return
+type_into_dialog "$dialog" "$work/saved/cue 1M1" || fail "the save dialog's name field did not take the typed name"
+confirm_dialog "$dialog" || fail "the save dialog did not close on Return"
 
 saved="$work/saved/cue 1M1.mid"
 wait_for 30 test -s "$saved" || fail "the export wrote no 'cue 1M1.mid' (saved: $(ls -A "$work/saved"))"
@@ -93,8 +101,11 @@ JSON
 tempo="$("$python" -c "import mido, sys; print([m.tempo for m in mido.MidiFile(sys.argv[1]).tracks[0] if m.type == 'set_tempo'])" "$saved")"
 [ "$tempo" = "[625000]" ] || fail "the file's tempos are $tempo µs per quarter, expected [625000] (96 BPM)"
 
-# An export without notes shows no message: the app's only window is its main window.
-sleep 1
+# An export without notes shows no message: the app's only window is its main window. A message
+# would follow the writing at once; a copy handled afterwards shows that the app has gone past it.
+clear_clipboard
+xdotool key ctrl+shift+c
+wait_for 20 copied || fail "the main window took no shortcut after the export (is a message open?)"
 screenshot tempo_map_export_done
 [ -z "$(xdotool search --name '^Export Tempo Map$' 2> /dev/null)" ] || fail "a message followed an export without notes"
 

@@ -61,16 +61,120 @@ if ! declare -F fail > /dev/null; then
     }
 fi
 
-# wait_for <seconds> <command...>: runs the command every 0.1 s until it succeeds; false if it
-# never does in time.
+# wait_for <seconds> <command...>: runs the command, then again every 0.1 s, until it succeeds;
+# false if it has not succeeded when the seconds (wall time, however long each run takes) are up.
 wait_for()
 {
-    local tries=$(($1 * 10))
+    local deadline=$((${EPOCHREALTIME//[!0-9]/} + $1 * 1000000))
     shift
 
-    for _ in $(seq "$tries"); do
-        "$@" > /dev/null 2>&1 && return 0
+    until "$@" > /dev/null 2>&1; do
+        [ "${EPOCHREALTIME//[!0-9]/}" -lt "$deadline" ] || return 1
         sleep 0.1
+    done
+}
+
+# viewable <window>: the window and all its ancestors are mapped, so it can be seen.
+viewable()
+{
+    xwininfo -id "$1" 2> /dev/null | grep -q 'Map State: IsViewable'
+}
+
+# window_gone <window>: the window no longer exists.
+window_gone()
+{
+    ! xwininfo -id "$1" > /dev/null 2>&1
+}
+
+# has_focus <window>: the X keyboard focus is on that window.
+has_focus()
+{
+    local focused
+    focused="$(xdotool getwindowfocus 2> /dev/null)" && [ "$((focused))" = "$(($1))" ]
+}
+
+# menus_open <count>: that many menus of the menu bar are on the screen (each is a window, which
+# JUCE titles "menu").
+menus_open()
+{
+    [ "$(xdotool search --onlyvisible --name '^menu$' 2> /dev/null | wc -l)" = "$1" ]
+}
+
+# clear_clipboard: puts a text no test expects on the clipboard, so that a copy is seen to arrive.
+clear_clipboard()
+{
+    printf 'nothing copied' | xclip -selection clipboard > /dev/null 2>&1
+}
+
+# copied: something other than clear_clipboard's text is on the clipboard.
+copied()
+{
+    [ "$(xclip -o -selection clipboard 2> /dev/null)" != "nothing copied" ]
+}
+
+# clipboard_is <file>: the clipboard holds exactly the file's bytes; what it holds is left in
+# $work/clipboard.txt.
+clipboard_is()
+{
+    xclip -o -selection clipboard > "$work/clipboard.txt" 2> /dev/null && cmp -s "$work/clipboard.txt" "$1"
+}
+
+# copy_gives <file> <command...>: runs the command, which copies, and waits up to 2 s for the
+# clipboard to hold exactly the file's bytes. Called through wait_for, it copies again while the
+# clipboard differs: a copy can be handled before the change it should show.
+copy_gives()
+{
+    local expected="$1"
+    shift
+
+    "$@"
+    wait_for 2 clipboard_is "$expected"
+}
+
+# type_into_dialog <window> <text> [key...]: gives the dialog the keyboard (with no window manager
+# a window gets it only when given the focus), presses the keys (ctrl+l: the location field of an
+# open dialog), replaces the text of the field that has the keyboard with the given text, and waits
+# until the field is seen to hold it, copied back through the clipboard. Types it again while it
+# does not; false if it never does. The caret is left at the end with nothing selected, as after
+# typing.
+type_into_dialog()
+{
+    local dialog="$1" text="$2"
+    shift 2
+    printf '%s' "$text" > "$work/typed.txt"
+
+    for _ in 1 2 3; do
+        xdotool windowfocus --sync "$dialog" || return 1
+        clear_clipboard
+
+        if [ $# -gt 0 ]; then
+            xdotool key --clearmodifiers "$@"
+        fi
+
+        xdotool key --clearmodifiers ctrl+a
+        xdotool type --delay 20 "$text"
+        xdotool key --clearmodifiers ctrl+a ctrl+c
+
+        if wait_for 10 clipboard_is "$work/typed.txt"; then
+            xdotool key --clearmodifiers End
+            return 0
+        fi
+    done
+
+    return 1
+}
+
+# confirm_dialog <window>: presses Return in the dialog until it closes: a file dialog can drop a
+# Return that comes while it is still completing the typed name. Return is pressed again only
+# after 3 s in which the dialog stayed; false if it stays for 30 s.
+confirm_dialog()
+{
+    local dialog="$1"
+
+    for _ in $(seq 10); do
+        xdotool windowfocus --sync "$dialog" > /dev/null 2>&1 || return 0
+        xdotool key Return
+        wait_for 3 window_gone "$dialog" && return 0
     done
 
     return 1
@@ -99,19 +203,21 @@ stop_screen()
     fi
 }
 
+# window_reported_or_driver_ended: the driver started as `driver_pid` has reported the app's
+# window, or has ended.
+window_reported_or_driver_ended()
+{
+    grep -q '^window ' "$work/driver.out" || ! kill -0 "$driver_pid" 2> /dev/null
+}
+
 # wait_for_window: waits up to 60 s for the driver started as `driver_pid` to report the app's
 # window; sets window, wx, wy (its top left corner on the screen), ww and wh (its size).
 wait_for_window()
 {
-    local line=""
-    for _ in $(seq 600); do
-        line="$(grep '^window ' "$work/driver.out" || true)"
-        [ -n "$line" ] && break
-        kill -0 "$driver_pid" 2> /dev/null || break
-        sleep 0.1
-    done
+    wait_for 60 window_reported_or_driver_ended || true
 
-    [ -n "$line" ] || line="$(grep '^window ' "$work/driver.out" || true)"
+    local line
+    line="$(grep '^window ' "$work/driver.out" || true)"
 
     if [ -z "$line" ]; then
         if kill -0 "$driver_pid" 2> /dev/null; then
