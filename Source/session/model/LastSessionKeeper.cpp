@@ -33,9 +33,9 @@ public:
         stopThread (-1);
     }
 
-    void hand (std::vector<SegmentData> segments, int selectedIndex, juce::String documentPath)
+    void hand (std::vector<SegmentData> segments, int selectedIndex, juce::String pathOfDocument)
     {
-        Job job { std::move (segments), selectedIndex, std::move (documentPath) };
+        Job job { std::move (segments), selectedIndex, std::move (pathOfDocument) };
 
         if (! running)
         {
@@ -125,11 +125,11 @@ private:
 
     void write (const Job& job)
     {
-        const auto& file = keeper.getFile();
+        const auto& copy = keeper.getFile();
         auto result = juce::Result::ok();
 
-        if (! file.getParentDirectory().createDirectory())
-            result = juce::Result::fail ("the folder " + file.getParentDirectory().getFullPathName() + " could not be made");
+        if (! copy.getParentDirectory().createDirectory())
+            result = juce::Result::fail ("the folder " + copy.getParentDirectory().getFullPathName() + " could not be made");
 
         if (result.wasOk() && ! earlierCopiesKept)
         {
@@ -138,12 +138,12 @@ private:
         }
 
         if (result.wasOk())
-            result = writeFileAtomically (getDocumentRecord (file), job.documentPath.toRawUTF8(), job.documentPath.getNumBytesAsUTF8());
+            result = writeFileAtomically (getDocumentRecord (copy), job.documentPath.toRawUTF8(), job.documentPath.getNumBytesAsUTF8());
 
         if (result.wasOk())
         {
             const auto document = sessionToJson (job.segments, job.selectedIndex);
-            result = writeFileAtomically (file, document.toRawUTF8(), document.getNumBytesAsUTF8());
+            result = writeFileAtomically (copy, document.toRawUTF8(), document.getNumBytesAsUTF8());
         }
 
         {
