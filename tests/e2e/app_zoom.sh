@@ -57,7 +57,6 @@ painted_at()
     local scale="$1" px py r g
     px=$((wx + 100 * scale / 100))
     py=$((wy + (24 + 90) * scale / 100))
-    xdotool mousemove "$((wx + 300))" "$((wy + 300))" mousemove "$((wx + 301))" "$((wy + 301))"
     screenshot "$2"
     IFS=, read -r r g <<< "$(/usr/bin/convert "$out/$2.png" -format "%[fx:int(255*p{$px,$py}.r)],%[fx:int(255*p{$px,$py}.g)]" info:)"
     [ "$g" -gt $((r + 20)) ]
