@@ -85,9 +85,6 @@ public:
         // The remembered zoom, or the desktop's; set before the window is fitted to the screen.
         main->setZoom (main->getZoom());
 
-        // The backdrop's image for the first frame is drawn while the window is made.
-        if (auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
-            MainBackdrop::drawInAdvance (main->getLocalBounds(), juce::Desktop::getInstance().getGlobalScaleFactor() * (float) display->scale);
         auto& commandTable = main->getCommandTable();
 
         // Below its minimum size the main component scrolls instead of shrinking.
@@ -106,6 +103,12 @@ public:
         window->setSizeLimits (getDefaultWindowGeometry (window->getContentComponentBorder()));
         window->addToDesktop();
         window->fitToScreen();
+
+        // The backdrop's image for the first frame is drawn while the window is shown, at the
+        // size the fitted window gives the main component.
+        if (auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (window->getScreenBounds()))
+            MainBackdrop::drawInAdvance (mainComponent->getLocalBounds(), juce::Desktop::getInstance().getGlobalScaleFactor() * (float) display->scale);
+
         window->setVisible (true);
 
         mainWindow = std::move (window);
