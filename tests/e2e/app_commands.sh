@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # End to end: the built app driven as a user drives it, on a private virtual display with no
-# window manager. A tempo is typed and committed with Return; Copy Result puts exactly the
+# window manager. The File menu, opened and closed, leaves the window as it was. A tempo is typed and committed with Return; Copy Result puts exactly the
 # program's result text on the clipboard; Add Hit Point adds a second block to it; Export CSV
 # opens the save dialog, a second click replaces a dialog still open, and the file saved through
 # it holds exactly the expected bytes (including a tempo typed for one segment and left by a
@@ -17,7 +17,7 @@ out="$4"
 
 # shellcheck source=xvfb.sh source-path=SCRIPTDIR
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
-e2e_start app_commands "$out" Xvfb xdotool xclip xwd zenity
+e2e_start app_commands "$out" Xvfb xdotool xclip xwd zenity /usr/bin/convert /usr/bin/compare
 
 # The app, with a home of its own (its documents folder is $home/Documents) and a stand-in
 # xdg-open that records what it was asked to open.
@@ -57,6 +57,39 @@ add_hit_point=(139 788)
 first_row=(100 $((185 + bar)))
 
 wait_painted
+
+# --- A closed menu leaves nothing behind: where the File menu hung, the window shows what it
+# showed before, without the pointer passing over it.
+menu_area=(0 $((bar + 2)) 260 300)
+
+# menu_area_differs <percent>: more than that part of the menu's area differs from before.
+menu_area_differs()
+{
+    xwd -root -silent 2> /dev/null | /usr/bin/convert xwd:- \
+        -crop "${menu_area[2]}x${menu_area[3]}+$((wx + menu_area[0]))+$((wy + menu_area[1]))" +repage "$work/menu_area.png"
+    local changed
+    changed="$(/usr/bin/compare -metric AE "$work/menu_area_before.png" "$work/menu_area.png" null: 2>&1 || true)"
+    awk -v changed="$changed" -v all=$((menu_area[2] * menu_area[3])) -v limit="$1" 'BEGIN { exit !(changed * 100 > limit * all) }'
+}
+
+menu_area_as_before()
+{
+    ! menu_area_differs 0
+}
+
+shoot_menu_area_before()
+{
+    xwd -root -silent 2> /dev/null | /usr/bin/convert xwd:- \
+        -crop "${menu_area[2]}x${menu_area[3]}+$((wx + menu_area[0]))+$((wy + menu_area[1]))" +repage "$work/menu_area_before.png"
+}
+
+shoot_menu_area_before
+click_at 20 $((bar / 2))
+wait_for 20 menus_open 1 || fail "a click on File opened no menu"
+wait_for 20 menu_area_differs 20 || fail "the open File menu was not seen on the screen"
+xdotool key Escape
+wait_for 20 menus_open 0 || fail "Escape left the File menu open"
+wait_for 10 menu_area_as_before || fail "the closed File menu's image stayed on the window"
 
 # --- Type a tempo and commit it with Return, then copy the results.
 click_at "${tempo_editor[@]}"
