@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # End to end: the built app driven as a user drives it, on a private virtual display with no
-# window manager. The File menu, opened and closed, leaves the window as it was. A tempo is typed and committed with Return; Copy Result puts exactly the
-# program's result text on the clipboard; Add Hit Point adds a second block to it; Export CSV
-# opens the save dialog, a second click replaces a dialog still open, and the file saved through
+# window manager. The File menu, opened and closed, leaves the window as it was. A tempo is typed
+# and committed with Return; Copy Result puts exactly the program's result text on the clipboard;
+# Add Hit Point adds a second block to it; Export CSV opens the save dialog, a second click replaces a dialog still open, and the file saved through
 # it holds exactly the expected bytes (including a tempo typed for one segment and left by a
 # click on another row: it stays with the segment it was typed for); Help hands the manual beside the app to xdg-open (a
 # stand-in first on PATH); closing the window while a save dialog is open ends the app cleanly.
