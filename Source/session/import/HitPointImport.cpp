@@ -302,7 +302,7 @@ HitPointImport readHitPoints (const juce::String& text, const juce::String& fall
 
     if (xml == XmlKind::FinalCutX)
     {
-        result.refusal = sourceName + " is a Final Cut Pro X file, which Spanmark cannot read yet; export an EDL or FCP 7 XML instead.";
+        result.refusal = sourceNameAtSentenceStart (sourceName) + " is a Final Cut Pro X file, which Spanmark cannot read yet; export an EDL or FCP 7 XML instead.";
         return result;
     }
 
@@ -332,7 +332,7 @@ HitPointImport readHitPoints (const juce::String& text, const juce::String& fall
             readSpanmarkCsv (lines, result, collected);
 
             if (result.unknownFrameRateLabel.isNotEmpty())
-                result.refusal = unknownFrameRateMessage (sourceName, result.unknownFrameRateLabel);
+                result.refusal = unknownFrameRateMessage (sourceNameAtSentenceStart (sourceName), result.unknownFrameRateLabel);
 
             break;
         case MarkerFormat::PlainList:
@@ -358,7 +358,7 @@ namespace
 
     juce::String tooLargeMessage (const juce::String& sourceName)
     {
-        return sourceName + " is larger than 64 MiB, too large for a marker list.";
+        return sourceNameAtSentenceStart (sourceName) + " is larger than 64 MiB, too large for a marker list.";
     }
 } // namespace
 
@@ -368,7 +368,7 @@ juce::String markerBytesProblem (const juce::MemoryBlock& bytes, const juce::Str
         return tooLargeMessage (sourceName);
 
     if (! isMidiFile (bytes) && looksLikeBinary (bytes.getData(), bytes.getSize()))
-        return sourceName + " is not a text file.";
+        return sourceNameAtSentenceStart (sourceName) + " is not a text file.";
 
     return {};
 }
@@ -449,6 +449,11 @@ HitPointImport readHitPointFile (const juce::File& file, const juce::String& fal
 juce::String noHitPointsMessage (const juce::String& sourceName)
 {
     return "No hit points were found in " + sourceName + ".";
+}
+
+juce::String sourceNameAtSentenceStart (const juce::String& sourceName)
+{
+    return sourceName == clipboardSourceName ? juce::String ("The clipboard") : sourceName;
 }
 
 std::vector<SegmentData> segmentsFromHits (const HitPointImport& import, const SegmentData& prototype)

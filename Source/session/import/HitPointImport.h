@@ -124,6 +124,14 @@ MarkerFileBytes loadMarkerFileBytes (const juce::File& file);
 /** "No hit points were found in <source name>." */
 juce::String noHitPointsMessage (const juce::String& sourceName);
 
+/** The name the clipboard is read under, as it stands inside a sentence. */
+inline const char* const clipboardSourceName = "the clipboard";
+
+/** A source name as a sentence starts with it: the clipboard's name capitalised, a file's name
+    as it is.
+*/
+juce::String sourceNameAtSentenceStart (const juce::String& sourceName);
+
 /** The segments the hit points make.
 
     The hits are sorted by time, and hits on the same frame merge into one, their names joined

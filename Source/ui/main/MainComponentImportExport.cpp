@@ -89,13 +89,13 @@ void MainComponent::pasteHitPoints()
     const auto text = makeWellFormed (juce::SystemClipboard::getTextFromClipboard());
     juce::MemoryBlock bytes (text.toRawUTF8(), text.getNumBytesAsUTF8());
 
-    if (const auto problem = markerBytesProblem (bytes, "The clipboard"); problem.isNotEmpty())
+    if (const auto problem = markerBytesProblem (bytes, clipboardSourceName); problem.isNotEmpty())
     {
         showHitPointImportRefusal (problem);
         return;
     }
 
-    showHitPointImport ("the clipboard", std::move (bytes));
+    showHitPointImport (clipboardSourceName, std::move (bytes));
 }
 
 bool MainComponent::showHitPointImport (const juce::String& sourceName, juce::MemoryBlock bytes)

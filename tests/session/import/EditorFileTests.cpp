@@ -500,6 +500,10 @@ namespace
         const auto fcpx = readHitPoints ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE fcpxml>\n<fcpxml version=\"1.9\"><resources/></fcpxml>\n", "24", "Reel 1.fcpxml");
         EXPECT_TRUE (fcpx.hits.empty());
         EXPECT_EQ (fcpx.refusal, "Reel 1.fcpxml is a Final Cut Pro X file, which Spanmark cannot read yet; export an EDL or FCP 7 XML instead.");
+
+        // Pasted, the refusal's sentence starts with the clipboard's name capitalised.
+        const auto pasted = readHitPoints ("<fcpxml version=\"1.9\"><resources/></fcpxml>\n", "24", clipboardSourceName);
+        EXPECT_EQ (pasted.refusal, "The clipboard is a Final Cut Pro X file, which Spanmark cannot read yet; export an EDL or FCP 7 XML instead.");
     }
 
     juce::String describe (const std::optional<markers::FinalCutSequence>& sequence)
@@ -639,10 +643,10 @@ namespace
 
         // The clipboard obeys a file's limits.
         const juce::MemoryBlock controls ("\x01\x02\x03\x04 00:00:01:00\x05\x06\x07\x08", 20);
-        EXPECT_EQ (markerBytesProblem (controls, "The clipboard"), "The clipboard is not a text file.");
+        EXPECT_EQ (markerBytesProblem (controls, clipboardSourceName), "The clipboard is not a text file.");
 
         juce::MemoryBlock huge (static_cast<size_t> (maxMarkerFileBytes) + 1, true);
-        EXPECT_EQ (markerBytesProblem (huge, "The clipboard"), "The clipboard is larger than 64 MiB, too large for a marker list.");
+        EXPECT_EQ (markerBytesProblem (huge, clipboardSourceName), "The clipboard is larger than 64 MiB, too large for a marker list.");
 
         // A MIDI file is binary, and read.
         const auto midi = midiFile ({ { meta (6, "Only", 0) } });
