@@ -68,7 +68,6 @@ public:
 
         instanceChannel->onMessage = [this] (const juce::String& path)
         { showAndOpen (path); };
-        queuedXEvents = std::make_unique<QueuedXEvents>();
 
         // The fonts and the logo load on a worker while the window is made (after the locale is
         // set, which must not change under another thread). Nothing here may use a font before
@@ -109,6 +108,16 @@ public:
         if (auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (window->getScreenBounds()))
             MainBackdrop::drawInAdvance (mainComponent->getLocalBounds(), juce::Desktop::getInstance().getGlobalScaleFactor() * (float) display->scale);
 
+        // The watch on Xlib's queue starts with the first frame. Until then the queue holds the
+        // window's own creation events (some thirty), which JUCE reads anyway when the first
+        // frame's completion arrives; handling them before the first paint delays that frame
+        // by about 8 ms. A window the window manager keeps from painting (minimised at once)
+        // gets the watch after a second.
+        mainComponent->onFirstPaint = [this]
+        { startWatchingQueuedXEvents(); };
+        juce::Timer::callAfterDelay (1000, [this]
+                                     { startWatchingQueuedXEvents(); });
+
         window->setVisible (true);
 
         mainWindow = std::move (window);
@@ -140,7 +149,10 @@ public:
         }
 
         if (mainComponent != nullptr)
+        {
             mainComponent->onZoomChanged = nullptr;
+            mainComponent->onFirstPaint = nullptr;
+        }
 
         mainComponent = nullptr;
         mainWindow = nullptr;
@@ -166,6 +178,13 @@ public:
     }
 
 private:
+    /** Starts handling the X events that wait in Xlib's queue (QueuedXEvents), once. */
+    void startWatchingQueuedXEvents()
+    {
+        if (queuedXEvents == nullptr && mainWindow != nullptr)
+            queuedXEvents = std::make_unique<QueuedXEvents>();
+    }
+
     /** The session file named on the command line (the first argument that is not an option). */
     static juce::File fileFromCommandLine()
     {

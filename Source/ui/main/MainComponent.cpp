@@ -9,6 +9,7 @@
 #include "ui/main/OverBackdropImage.h"
 
 #include <initializer_list>
+#include <utility>
 
 namespace spanmark
 {
@@ -177,5 +178,8 @@ void MainComponent::refreshFromState()
 void MainComponent::paint (juce::Graphics& g)
 {
     backdrop.paint (g, getLocalBounds());
+
+    if (onFirstPaint != nullptr)
+        std::exchange (onFirstPaint, nullptr)();
 }
 } // namespace spanmark

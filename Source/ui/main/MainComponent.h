@@ -51,9 +51,16 @@ public:
 
     //==============================================================================
     /** Paints the backdrop: background gradients, glow, the section cards, divider and accent
-        strip, from an image drawn once for each size and display scale (MainBackdrop).
+        strip, from an image drawn once for each size and display scale (MainBackdrop). The
+        first paint then calls onFirstPaint.
     */
     void paint (juce::Graphics& g) override;
+
+    /** Called once, by the first paint after it is set (after the backdrop, before the
+        children), and then cleared. The app sets it before its window is shown, to start work
+        that must not delay the window's first frame.
+    */
+    std::function<void()> onFirstPaint;
 
     /** The backdrop's image cache: which image it blits and how often it has drawn one. */
     const MainBackdrop& getBackdrop() const noexcept { return backdrop; }

@@ -506,6 +506,22 @@ namespace
         }
     }
 
+    TEST (MainComponentPainting, CallsOnFirstPaintOnceWithTheFirstPaint)
+    {
+        MainComponent main;
+        auto calls = 0;
+        main.onFirstPaint = [&calls]
+        { ++calls; };
+
+        main.setSize (1100, 680);
+        EXPECT_EQ (calls, 0);
+
+        test::snapshot (main);
+        test::snapshot (main);
+        EXPECT_EQ (calls, 1);
+        EXPECT_EQ (main.onFirstPaint, nullptr);
+    }
+
     TEST (MainComponentPainting, TheHeaderCardCoversTheGlow)
     {
         MainComponent main;
