@@ -149,7 +149,10 @@ void ResultBoxComponent::paint (juce::Graphics& g)
 
     // At a zoom of a fraction of a pixel per unit the box may lie between device pixels,
     // where an image of it would be drawn half a pixel off: it paints itself straight there.
-    if (scale != std::round (scale))
+    // Inside a cached image of its own (the main window keeps the box in one, over the
+    // backdrop), that image already holds it: a second one would only cost its memory and a
+    // blend for every new result.
+    if (scale != std::round (scale) || getCachedComponentImage() != nullptr)
     {
         paintBox (g);
         return;

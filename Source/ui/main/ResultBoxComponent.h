@@ -18,7 +18,9 @@ namespace spanmark
     What it paints depends only on the result and the size, so it is drawn once into an image
     (at the resolution of the device it is painted to) and that image is drawn at every paint
     until the result, the size or the display scale changes. At a scale of a fraction of a
-    device pixel per unit (125 % zoom) it paints straight into the context instead.
+    device pixel per unit (125 % zoom), and when the component has a cached image of its own
+    (juce::Component::setCachedComponentImage, as in the main window), it paints straight into
+    the context instead.
 */
 class ResultBoxComponent final : public juce::Component
 {
@@ -36,7 +38,8 @@ public:
     int getPreferredHeight (int width) const;
 
     /** Draws the box's image, first drawing it anew when the result, the size or the context's
-        scale has changed since it was drawn (at a fractional scale: paintBox).
+        scale has changed since it was drawn (at a fractional scale or inside a cached image of
+        the component's own: paintBox).
     */
     void paint (juce::Graphics& g) override;
     void resized() override;

@@ -1,6 +1,7 @@
 #include "UiTestSupport.h"
 #include "ui/main/MainComponent.h"
 #include "ui/main/OverBackdropImage.h"
+#include "ui/main/ResultBoxComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,27 @@ namespace
             session.dispatchPendingMessages();
             EXPECT_TRUE (looksAsWithoutImages (main, 1.0f));
         }
+    }
+
+    TEST (OverBackdropImage, TheResultBoxInsideItsImageKeepsNoImageOfItsOwn)
+    {
+        MainComponent main;
+        ResultBoxComponent* box = nullptr;
+
+        for (auto* c : componentsOverBackdrop (main))
+            if (auto* found = dynamic_cast<ResultBoxComponent*> (c))
+                box = found;
+
+        ASSERT_NE (box, nullptr);
+
+        snapshotAt (main, 1.0f);
+        snapshotAt (main, 2.0f);
+        EXPECT_EQ (box->getNumImagesDrawn(), 0);
+
+        // Painted without one, it draws its own image again.
+        box->setCachedComponentImage (nullptr);
+        snapshotAt (main, 1.0f);
+        EXPECT_EQ (box->getNumImagesDrawn(), 1);
     }
 
     TEST (OverBackdropImage, AnUnchangedWindowBlitsTheImagesWithoutDrawingThem)
