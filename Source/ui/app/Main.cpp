@@ -110,9 +110,9 @@ public:
 
         // The watch on Xlib's queue starts with the first frame. Until then the queue holds the
         // window's own creation events (some thirty), which JUCE reads anyway when the first
-        // frame's completion arrives; handling them before the first paint delays that frame
-        // by about 8 ms. A window the window manager keeps from painting (minimised at once)
-        // gets the watch after a second.
+        // frame's completion arrives; handling them before the first paint only delays that
+        // frame. A window the window manager keeps from painting (minimised at once) gets the
+        // watch after a second.
         mainComponent->onFirstPaint = [this]
         { startWatchingQueuedXEvents(); };
         juce::Timer::callAfterDelay (1000, [this]
