@@ -69,9 +69,8 @@ public:
         instanceChannel->onMessage = [this] (const juce::String& path)
         { showAndOpen (path); };
 
-        // The fonts and the logo load on a worker while the window is made (after the locale is
-        // set, which must not change under another thread). Nothing here may use a font before
-        // the main component's theme takes them over: JUCE's font list is not thread-safe.
+        // The logo is decoded on a worker while the window is made (started after the locale is
+        // set, which must not change under another thread); the main component's theme takes it.
         theme::EmbeddedTheme::startLoading();
 
         auto window = std::make_unique<MainWindow> (getApplicationName());
